@@ -6,8 +6,10 @@
 #include "TestMain.h"
 #include "db/DisplayFormat.h"
 #include "db/LikePattern.h"
+#include "db/NativeQuery.h"
 #include "db/RecordSet.h"
 #include "db/RecordSetModel.h"
+#include "db/RowWriter.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -43,6 +45,8 @@ private slots:
     void staleWritesAreRefused_data();
     void staleWritesAreRefused();
     void transactionRollsBackOnError();
+    void insertManyWritesEveryKindOfValue_data();
+    void insertManyWritesEveryKindOfValue();
 };
 
 void TstDb::postInsertReadsBackKeyAndDefaults()
@@ -314,6 +318,76 @@ void TstDb::transactionRollsBackOnError()
     QCOMPARE(scalar(db, "select count(*) from filial").toInt(), 0);
     c.transaction([&] { c.exec("insert into filial (Nomefilial) values (?)", {"B"}); });
     QCOMPARE(scalar(db, "select count(*) from filial").toInt(), 1);
+}
+
+void TstDb::insertManyWritesEveryKindOfValue_data()
+{
+    // Rows whose columns each hold one type go as arrays of parameters; a
+    // column that mixes types makes the rows go as multi-row statements.
+    // Either way the same values must land.
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("arrays of parameters") << false;
+    QTest::newRow("multi-row statements") << true;
+}
+
+void TstDb::insertManyWritesEveryKindOfValue()
+{
+    QFETCH(bool, mixed);
+    TestDb db;
+    REQUIRE_DB(db);
+    exec(db, "create table t (id int auto_increment primary key, n int, big bigint, "
+             "v double, d decimal(12,2), flag tinyint, curto varchar(5), longo text, "
+             "dia date, hora time, quando datetime, bruto blob, "
+             "padrao varchar(10) default 'PADRÃO')");
+    const QStringList columns{"n",     "big", "v",    "d",      "flag",  "curto",
+                              "longo", "dia", "hora", "quando", "bruto", "padrao"};
+    const QString nasty = QString::fromUtf8("O'Reilly \\ 100% \"ação\" ; --");
+    QList<QVariantList> rows{
+        {7, qint64(1) << 40, 1234.565, 99.99, true, "ABCDEFGH", nasty, QDate(2024, 2, 29),
+         QTime(23, 59, 58), QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9)),
+         QByteArray("\0\x01\xff", 3), "X"},
+        // NULLs of each type, and the column default where no value is given.
+        {QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qint64>()),
+         QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>()),
+         QVariant(QMetaType::fromType<bool>()), QVariant(QMetaType::fromType<QString>()),
+         QString(""), QVariant(QMetaType::fromType<QDate>()),
+         QVariant(QMetaType::fromType<QTime>()), QVariant(QMetaType::fromType<QDateTime>()),
+         QVariant(QMetaType::fromType<QByteArray>()), QVariant()},
+        {-3, qint64(-1), -0.1, -1.5, false, "", "", QDate(1900, 1, 1), QTime(0, 0),
+         QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QByteArray(""), ""},
+    };
+    if (mixed)
+        rows[2][0] = qint64(-3);
+    st_mysql *session = NativeQuery::handle(db.connection().database());
+    QVERIFY(NativeQuery::takesArrays(session)); // the test server is a MariaDB
+    if (mixed) {
+        QVERIFY(!NativeQuery::runArrays(session,
+                                        "insert into t (n, big, v, d, flag, curto, "
+                                        "longo, dia, hora, quando, bruto, padrao) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                        rows));
+        QCOMPARE(scalar(db, "select count(*) from t").toInt(), 0);
+    }
+    QList<int> progress;
+    RowWriter::insertMany(db.connection(), "t", columns, rows,
+                          [&](int written) { progress << written; });
+    QCOMPARE(progress, QList<int>{3});
+
+    QSqlQuery q(db.sql());
+    QVERIFY(q.exec("select concat_ws('|', coalesce(n, 'N'), coalesce(big, 'N'), coalesce(v, 'N'), "
+                   "coalesce(d, 'N'), coalesce(flag, 'N'), coalesce(curto, 'N'), "
+                   "coalesce(longo, 'N'), coalesce(dia, 'N'), coalesce(hora, 'N'), "
+                   "coalesce(quando, 'N'), coalesce(hex(bruto), 'N'), coalesce(padrao, 'N')) "
+                   "from t order by id"));
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString();
+    QCOMPARE(got, (QStringList{
+                      "7|1099511627776|1234.565|99.99|1|ABCDE|" + nasty +
+                          "|2024-02-29|23:59:58|2024-03-01 08:05:09|0001FF|X",
+                      QString::fromUtf8("N|N|N|N|N|N||N|N|N|N|PADRÃO"),
+                      "-3|-1|-0.1|-1.50|0|||1900-01-01|00:00:00|2000-01-01 00:00:00||",
+                  }));
 }
 
 CP_TEST(TstDb)

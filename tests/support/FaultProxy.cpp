@@ -161,7 +161,8 @@ struct FaultProxy::Impl
                 } else {
                     l.doomNextPrepare = true; // the execute of this statement
                 }
-            } else if (command == 0x17 && body.size() >= 4) { // COM_STMT_EXECUTE
+            } else if ((command == 0x17 || command == char(0xfa)) && body.size() >= 4) {
+                // COM_STMT_EXECUTE, or COM_STMT_BULK_EXECUTE (arrays of parameters)
                 const quint32 id = quint8(body[0]) | (quint8(body[1]) << 8) |
                                    (quint8(body[2]) << 16) | (quint32(quint8(body[3])) << 24);
                 for (quint32 doomed : l.doomedStatements)

@@ -10,7 +10,8 @@
 //   - cut every connection at once.
 // It understands just enough of the MySQL protocol to find statements: text
 // queries (COM_QUERY) and prepared statements (COM_STMT_PREPARE, whose reply
-// is lost at the following COM_STMT_EXECUTE of that statement).
+// is lost at the following COM_STMT_EXECUTE or COM_STMT_BULK_EXECUTE of
+// that statement).
 
 #include <QByteArray>
 #include <QString>

@@ -350,6 +350,20 @@ void Connection::stream(const QString &sql, const QVariantList &params, RowSink 
     }
 }
 
+bool Connection::execArrays(const QString &sql, const QList<QVariantList> &rows,
+                            const std::function<void(qsizetype)> &progress)
+{
+    if (!isOpen())
+        open();
+    for (;;) {
+        try {
+            return NativeQuery::runArrays(NativeQuery::handle(database()), sql, rows, progress);
+        } catch (const DbError &e) {
+            settleFailure(e, sql);
+        }
+    }
+}
+
 void Connection::settleFailure(const DbError &e, const QString &sql)
 {
     if (!e.isConnectionLost())

@@ -136,6 +136,12 @@ public:
     // a read lost part way is run again after reconnecting, and the sink then
     // starts over from columns(). The sink must not use this connection.
     void stream(const QString &sql, const QVariantList &params, RowSink &sink);
+    // Runs sql, a statement with one row of "?" parameters, for each of rows
+    // through arrays of parameters (see NativeQuery::runArrays), with the
+    // handling of a lost connection of exec(). Returns false, having sent
+    // nothing, when the server or the values do not allow it.
+    bool execArrays(const QString &sql, const QList<QVariantList> &rows,
+                    const std::function<void(qsizetype done)> &progress = {});
 
     void begin();
     void commit();

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -610,6 +611,225 @@ void runPrepared(MYSQL *m, const QString &sql, const QVariantList &params, RowSi
     }
 }
 
+// What a column of an array execution binds as. Every value of the column
+// must bind alike; NULLs and defaults have no kind of their own.
+enum class ArrayKind : uint8_t {
+    None, // no value yet (only NULLs and defaults so far)
+    Tiny,
+    Long,
+    ULong,
+    LongLong,
+    ULongLong,
+    Double,
+    Date,
+    Time,
+    DateTime,
+    Blob,
+    String
+};
+
+// The kind a value binds as, as ParamBinds binds a single one.
+ArrayKind arrayKindOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return ArrayKind::Tiny;
+    case QMetaType::Int:
+        return ArrayKind::Long;
+    case QMetaType::UInt:
+        return ArrayKind::ULong;
+    case QMetaType::LongLong:
+        return ArrayKind::LongLong;
+    case QMetaType::ULongLong:
+        return ArrayKind::ULongLong;
+    case QMetaType::Double:
+        return ArrayKind::Double;
+    case QMetaType::QDate:
+        return ArrayKind::Date;
+    case QMetaType::QTime:
+        return ArrayKind::Time;
+    case QMetaType::QDateTime:
+        return ArrayKind::DateTime;
+    case QMetaType::QByteArray:
+        return ArrayKind::Blob;
+    default:
+        return ArrayKind::String;
+    }
+}
+
+// One column's values of a batch of rows, laid out as the client library
+// reads arrays of parameters: fixed-size values side by side, texts and
+// dates through an array of pointers, and one indicator per row for NULL
+// and DEFAULT.
+struct ArrayColumn
+{
+    ArrayKind kind = ArrayKind::None;
+    std::vector<char> indicators;
+    std::vector<signed char> tinys;
+    std::vector<int32_t> int32s;
+    std::vector<int64_t> int64s;
+    std::vector<double> doubles;
+    std::vector<MYSQL_TIME> times;
+    std::vector<QByteArray> bytes;
+    std::vector<void *> pointers;
+    std::vector<unsigned long> lengths;
+
+    void fill(const QList<QVariantList> &rows, qsizetype first, qsizetype count, qsizetype column)
+    {
+        const size_t n = size_t(count);
+        indicators.assign(n, STMT_INDICATOR_NONE);
+        switch (kind) {
+        case ArrayKind::Tiny:
+            tinys.assign(n, 0);
+            break;
+        case ArrayKind::Long:
+        case ArrayKind::ULong:
+            int32s.assign(n, 0);
+            break;
+        case ArrayKind::LongLong:
+        case ArrayKind::ULongLong:
+            int64s.assign(n, 0);
+            break;
+        case ArrayKind::Double:
+            doubles.assign(n, 0);
+            break;
+        case ArrayKind::Date:
+        case ArrayKind::Time:
+        case ArrayKind::DateTime:
+            times.resize(n);
+            std::memset(times.data(), 0, n * sizeof(MYSQL_TIME));
+            pointers.assign(n, nullptr);
+            break;
+        case ArrayKind::None:
+        case ArrayKind::Blob:
+        case ArrayKind::String:
+            bytes.assign(n, QByteArray());
+            pointers.assign(n, nullptr);
+            lengths.assign(n, 0);
+            break;
+        }
+        for (size_t r = 0; r < n; ++r) {
+            const QVariant &v = rows.at(first + qsizetype(r)).at(column);
+            if (!v.isValid()) {
+                indicators[r] = STMT_INDICATOR_DEFAULT;
+                continue;
+            }
+            if (isNullValue(v)) {
+                indicators[r] = STMT_INDICATOR_NULL;
+                continue;
+            }
+            switch (kind) {
+            case ArrayKind::Tiny:
+                tinys[r] = v.toBool() ? 1 : 0;
+                break;
+            case ArrayKind::Long:
+            case ArrayKind::ULong:
+                int32s[r] = int32_t(v.toLongLong());
+                break;
+            case ArrayKind::LongLong:
+                int64s[r] = v.toLongLong();
+                break;
+            case ArrayKind::ULongLong:
+                int64s[r] = int64_t(v.toULongLong());
+                break;
+            case ArrayKind::Double:
+                doubles[r] = v.toDouble();
+                break;
+            case ArrayKind::Date:
+            case ArrayKind::Time:
+            case ArrayKind::DateTime: {
+                MYSQL_TIME &t = times[r];
+                const QDate date = kind == ArrayKind::Time ? QDate() : v.toDate();
+                const QTime time = kind == ArrayKind::Date ? QTime() : v.toTime();
+                if (date.isValid()) {
+                    t.year = unsigned(date.year());
+                    t.month = unsigned(date.month());
+                    t.day = unsigned(date.day());
+                }
+                if (time.isValid()) {
+                    t.hour = unsigned(time.hour());
+                    t.minute = unsigned(time.minute());
+                    t.second = unsigned(time.second());
+                    t.second_part = unsigned(time.msec()) * 1000;
+                }
+                t.time_type = kind == ArrayKind::Date   ? MYSQL_TIMESTAMP_DATE
+                              : kind == ArrayKind::Time ? MYSQL_TIMESTAMP_TIME
+                                                        : MYSQL_TIMESTAMP_DATETIME;
+                pointers[r] = &t;
+                break;
+            }
+            case ArrayKind::None:
+            case ArrayKind::Blob:
+            case ArrayKind::String:
+                bytes[r] = kind == ArrayKind::Blob ? v.toByteArray() : v.toString().toUtf8();
+                pointers[r] = bytes[r].data();
+                lengths[r] = (unsigned long)bytes[r].size();
+                break;
+            }
+        }
+    }
+
+    void bind(MYSQL_BIND &b)
+    {
+        std::memset(&b, 0, sizeof b);
+        b.u.indicator = indicators.data();
+        switch (kind) {
+        case ArrayKind::Tiny:
+            b.buffer_type = MYSQL_TYPE_TINY;
+            b.buffer = tinys.data();
+            break;
+        case ArrayKind::Long:
+        case ArrayKind::ULong:
+            b.buffer_type = MYSQL_TYPE_LONG;
+            b.buffer = int32s.data();
+            b.is_unsigned = kind == ArrayKind::ULong;
+            break;
+        case ArrayKind::LongLong:
+        case ArrayKind::ULongLong:
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = int64s.data();
+            b.is_unsigned = kind == ArrayKind::ULongLong;
+            break;
+        case ArrayKind::Double:
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = doubles.data();
+            break;
+        case ArrayKind::Date:
+            b.buffer_type = MYSQL_TYPE_DATE;
+            b.buffer = pointers.data();
+            break;
+        case ArrayKind::Time:
+            b.buffer_type = MYSQL_TYPE_TIME;
+            b.buffer = pointers.data();
+            break;
+        case ArrayKind::DateTime:
+            b.buffer_type = MYSQL_TYPE_DATETIME;
+            b.buffer = pointers.data();
+            break;
+        case ArrayKind::None:
+        case ArrayKind::Blob:
+        case ArrayKind::String:
+            b.buffer_type = kind == ArrayKind::Blob ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+            b.buffer = pointers.data();
+            b.length = lengths.data();
+            break;
+        }
+    }
+
+    // Bytes this column adds to the request for a row, roughly.
+    static qsizetype weight(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return 4 + 3 * static_cast<const QString *>(v.constData())->size();
+        case QMetaType::QByteArray:
+            return 4 + static_cast<const QByteArray *>(v.constData())->size();
+        default:
+            return 16;
+        }
+    }
+};
+
 } // namespace
 
 namespace NativeQuery {
@@ -624,6 +844,83 @@ st_mysql *handle(const QSqlDatabase &db)
         (qstrcmp(v.typeName(), "MYSQL*") != 0 && qstrcmp(v.typeName(), "st_mysql*") != 0))
         return nullptr;
     return *static_cast<MYSQL *const *>(v.constData());
+}
+
+bool takesArrays(st_mysql *session)
+{
+    if (!session)
+        return false;
+    unsigned long capabilities = 0, extended = 0;
+    if (mariadb_get_infov(session, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities) != 0 ||
+        mariadb_get_infov(session, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &extended) != 0)
+        return false;
+    // A MySQL server announces CLIENT_MYSQL; MariaDB's array execution is an
+    // extended capability of its own.
+    return !(capabilities & CLIENT_MYSQL) &&
+           (extended & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
+}
+
+bool runArrays(st_mysql *session, const QString &sql, const QList<QVariantList> &rows,
+               const std::function<void(qsizetype done)> &progress)
+{
+    if (rows.isEmpty() || !takesArrays(session))
+        return false;
+    const qsizetype columnCount = rows.first().size();
+    std::vector<ArrayColumn> columns(static_cast<size_t>(columnCount));
+    for (const QVariantList &row : rows) {
+        if (row.size() != columnCount)
+            return false;
+        for (qsizetype c = 0; c < columnCount; ++c) {
+            const QVariant &v = row.at(c);
+            if (!v.isValid() || isNullValue(v))
+                continue;
+            const ArrayKind kind = arrayKindOf(v);
+            ArrayKind &seen = columns[size_t(c)].kind;
+            if (seen == ArrayKind::None)
+                seen = kind;
+            else if (seen != kind)
+                return false;
+        }
+    }
+
+    MYSQL_STMT *st = mysql_stmt_init(session);
+    if (!st)
+        throw sessionError(session, sql);
+    StatementGuard guard{st};
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(st, text.constData(), (unsigned long)text.size()) != 0)
+        throw statementError(st, sql);
+    if (mysql_stmt_param_count(st) != (unsigned long)columnCount)
+        throw DbError(QStringLiteral("A instrução tem %1 parâmetros para %2 valores por linha")
+                          .arg(mysql_stmt_param_count(st))
+                          .arg(columnCount),
+                      {}, sql);
+    // Each execution is one request: batches stay well below the packet
+    // size any server accepts, and the caller hears of each one.
+    constexpr qsizetype MaxRows = 1000;
+    constexpr qsizetype MaxBytes = 1 << 20;
+    std::vector<MYSQL_BIND> binds(static_cast<size_t>(columnCount));
+    qsizetype first = 0;
+    while (first < rows.size()) {
+        qsizetype count = 0, bytes = 0;
+        while (first + count < rows.size() && count < MaxRows && (count == 0 || bytes < MaxBytes)) {
+            for (const QVariant &v : rows.at(first + count))
+                bytes += ArrayColumn::weight(v);
+            ++count;
+        }
+        for (qsizetype c = 0; c < columnCount; ++c) {
+            columns[size_t(c)].fill(rows, first, count, c);
+            columns[size_t(c)].bind(binds[size_t(c)]);
+        }
+        unsigned int size = unsigned(count);
+        if (mysql_stmt_attr_set(st, STMT_ATTR_ARRAY_SIZE, &size) != 0 ||
+            mysql_stmt_bind_param(st, binds.data()) != 0 || mysql_stmt_execute(st) != 0)
+            throw statementError(st, sql);
+        first += count;
+        if (progress)
+            progress(first);
+    }
+    return true;
 }
 
 void run(st_mysql *session, const QString &sql, const QVariantList &params, RowSink &sink)

@@ -22,9 +22,12 @@
 
 #include "db/RowSink.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+
+#include <functional>
 
 struct st_mysql;
 
@@ -35,5 +38,22 @@ namespace NativeQuery {
 st_mysql *handle(const QSqlDatabase &db);
 
 void run(st_mysql *session, const QString &sql, const QVariantList &params, RowSink &sink);
+
+// Whether the session's server takes a statement's parameters as arrays,
+// many rows in one execution (MariaDB 10.2 and later; MySQL does not).
+bool takesArrays(st_mysql *session);
+
+// Runs sql, a statement with one row of "?" parameters (an INSERT ...
+// VALUES (?, ...)), once for each of rows, many rows per execution through
+// arrays of parameters: one exchange with the server per batch instead of a
+// statement to parse per row. A value binds as run() binds it; a NULL of any
+// type writes NULL and an invalid QVariant() the column's default.
+// progress hears the rows sent so far after each batch.
+//
+// Returns false, having sent nothing, when the server does not take arrays
+// or when a column's values are not all of one type (NULLs and defaults
+// apart): the caller then sends the rows another way.
+bool runArrays(st_mysql *session, const QString &sql, const QList<QVariantList> &rows,
+               const std::function<void(qsizetype done)> &progress = {});
 
 } // namespace NativeQuery

@@ -69,16 +69,46 @@ void insertMany(Connection &connection, const QString &table, const QStringList 
         return;
     // The width each text column cuts to (-1: none), looked up once.
     const QList<int> widths = textWidths(connection, table, columns);
+    QList<QVariantList> values = rows; // shared until a text is cut
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        const QVariantList &row = values.at(r);
+        if (row.size() != columns.size())
+            throw DbError(QStringLiteral("Linha com %1 valores para %2 colunas da tabela '%3'")
+                              .arg(row.size())
+                              .arg(columns.size())
+                              .arg(table));
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QVariant &v = row.at(c);
+            if (widths.at(c) > 0 && v.metaType().id() == QMetaType::QString &&
+                static_cast<const QString *>(v.constData())->size() > widths.at(c))
+                values[r][c] = QVariant(v.toString().left(widths.at(c)));
+        }
+    }
     QStringList names;
     for (const QString &column : columns)
         names << quoted(column);
-    // A prepared statement takes at most 65,535 parameters; well below that
-    // a statement of a few hundred rows already costs little more than its
-    // bytes.
-    const int perStatement = qMax(1, qMin(1000, 16000 / int(columns.size())));
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
                              .arg(quoted(table), names.join(QStringLiteral(", ")));
-    const int total = int(rows.size());
+
+    // Where the server takes arrays of parameters, one prepared row goes
+    // with all the rows' values: no statement of thousands of placeholders
+    // for the server to parse.
+    QStringList marks;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        marks << QStringLiteral("?");
+    if (connection.execArrays(head + QLatin1Char('(') + marks.join(QLatin1Char(',')) +
+                                  QLatin1Char(')'),
+                              values, [&](qsizetype done) {
+                                  if (progress)
+                                      progress(int(done));
+                              }))
+        return;
+
+    // Otherwise several rows per statement. A prepared statement takes at
+    // most 65,535 parameters; well below that a statement of a few hundred
+    // rows already costs little more than its bytes.
+    const int perStatement = qMax(1, qMin(1000, 16000 / int(columns.size())));
+    const int total = int(values.size());
     for (int start = 0; start < total; start += perStatement) {
         const int n = qMin(perStatement, total - start);
         QString sql = head;
@@ -86,12 +116,7 @@ void insertMany(Connection &connection, const QString &table, const QStringList 
         QVariantList params;
         params.reserve(n * columns.size());
         for (int r = start; r < start + n; ++r) {
-            const QVariantList &row = rows.at(r);
-            if (row.size() != columns.size())
-                throw DbError(QStringLiteral("Linha com %1 valores para %2 colunas da tabela '%3'")
-                                  .arg(row.size())
-                                  .arg(columns.size())
-                                  .arg(table));
+            const QVariantList &row = values.at(r);
             sql += r > start ? QStringLiteral(",(") : QStringLiteral("(");
             for (int c = 0; c < row.size(); ++c) {
                 const QVariant &v = row.at(c);
@@ -102,11 +127,7 @@ void insertMany(Connection &connection, const QString &table, const QStringList 
                     continue;
                 }
                 sql += QLatin1Char('?');
-                if (widths.at(c) > 0 && v.metaType().id() == QMetaType::QString &&
-                    v.toString().size() > widths.at(c))
-                    params << QVariant(v.toString().left(widths.at(c)));
-                else
-                    params << v;
+                params << v;
             }
             sql += QLatin1Char(')');
         }
