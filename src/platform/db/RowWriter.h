@@ -3,11 +3,13 @@
 // parameter and texts cut to the column's width, as a field of that width
 // would store them. Returns the generated key.
 //
-// insertMany() appends many rows that share one column list, several rows
-// per statement (a statement costs a round trip, so one row each would make
-// an import of thousands of lines wait on the network), every value still a
-// bound parameter. It does not open a transaction of its own: a caller that
-// needs all or none of the rows runs it inside one.
+// insertMany() appends many rows that share one column list, many rows per
+// exchange with the server (a statement costs a round trip, so one row each
+// would make an import of thousands of lines wait on the network), every
+// value still a bound parameter: as arrays of parameters of one prepared row
+// where the server takes them (MariaDB), otherwise several rows per
+// statement. It does not open a transaction of its own: a caller that needs
+// all or none of the rows runs it inside one.
 
 #include "db/Connection.h"
 
