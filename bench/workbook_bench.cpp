@@ -1,14 +1,14 @@
 // Times the reading of a 10,000-line bank statement, as an xlsx workbook
 // and as an OFX file, next to baselines measured in the same run: for the
-// xlsx, inflating its parts and walking their XML without making any cell
-// text; for the OFX, libofx alone on the text it is finally given. Prints
-// the best of five runs of each and the ratios. No database is needed.
+// xlsx, inflating its parts and walking their XML with QXmlStreamReader
+// without making any cell text; for the OFX, libofx reading the same file.
+// Prints the best of five runs of each (libofx: one) and the ratios. No
+// database is needed.
 //
 //   bench_workbook [LINES]     (default 10000)
 
 #include "StatementSamples.h"
 #include "ofx/Ofx.h"
-#include "ofx/OfxText.h"
 #include "workbook/Workbook.h"
 #include "workbook/ZipArchive.h"
 
@@ -78,39 +78,17 @@ int main(int argc, char **argv)
     int transactions = 0;
     const double ofxRead =
         bestOf(5, [&] { transactions = int(Ofx::read(ofx).transactions.size()); });
-    // libofx alone, on the slices of restated text the reader hands it.
-    QFile raw(ofx);
-    raw.open(QIODevice::ReadOnly);
-    const OfxText::Document doc = OfxText::parse(raw.readAll());
-    QList<QByteArray> slices;
-    for (int first = 0; first < lines; first += OfxText::SliceSize)
-        slices.append(OfxText::restate(doc.statements.first(), first, OfxText::SliceSize));
-    const QString slicePath = dir.filePath(QStringLiteral("fatia.ofx"));
+    // libofx on the same file, as the other reader there is.
     int counted = 0;
-    const double libofxOnly = bestOf(5, [&] {
+    const double libofx = bestOf(1, [&] {
         counted = 0;
-        for (const QByteArray &text : slices) {
-            QFile f(slicePath);
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(text);
-            f.close();
-            LibofxContextPtr context = libofx_get_new_context();
-            ofx_set_transaction_cb(context, countTransaction, &counted);
-            libofx_proc_file(context, QFile::encodeName(slicePath).constData(), OFX);
-            libofx_free_context(context);
-        }
-    });
-    // And libofx on the bank's file in one piece, as it would be read unsliced.
-    int whole = 0;
-    const double libofxWhole = bestOf(1, [&] {
         LibofxContextPtr context = libofx_get_new_context();
-        ofx_set_transaction_cb(context, countTransaction, &whole);
+        ofx_set_transaction_cb(context, countTransaction, &counted);
         libofx_proc_file(context, QFile::encodeName(ofx).constData(), OFX);
         libofx_free_context(context);
     });
-    std::printf("ofx, %d lines: read %.1f ms (%d transactions); libofx alone on the same "
-                "slices %.1f ms (%d); ratio %.2f; libofx on the whole file unsliced %.1f ms\n",
-                lines, ofxRead, transactions, libofxOnly, counted, ofxRead / libofxOnly,
-                libofxWhole);
+    std::printf("ofx, %d lines: read %.1f ms (%d transactions); libofx on the same file %.1f ms "
+                "(%d)\n",
+                lines, ofxRead, transactions, libofx, counted);
     return rows == lines + 1 && transactions == lines ? 0 : 1;
 }

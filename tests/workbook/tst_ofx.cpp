@@ -1,16 +1,20 @@
 // The OFX statement reader on statements written the way banks write them:
 // SGML with a "CHARSET:1252" header over a UTF-8 body, unclosed tags, a
-// blank FITID, a bare "&", an element libofx does not know, a missing
+// blank FITID, a bare "&", an element no standard has, a missing
 // </STMTTRN>, Brazilian amounts and late-evening postings; XML 2.x; a true
-// Windows-1252 body; a statement long enough to be read in several slices;
-// and the files that must be refused.
+// Windows-1252 body; a long statement; the files that must be refused; and,
+// on plain files of both syntaxes, the same reading as libofx's.
 
 #include "SampleFiles.h"
 #include "TestMain.h"
 #include "ofx/Ofx.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
+
+#include <libofx/libofx.h>
 
 namespace {
 
@@ -112,6 +116,8 @@ private slots:
     void longStatementKeepsEveryLineInOrder();
     void filesThatAreRefused_data();
     void filesThatAreRefused();
+    void plainFilesReadAsLibofxReadsThem_data();
+    void plainFilesReadAsLibofxReadsThem();
 };
 
 void TstOfx::compareLines(const OfxStatement &s, const QList<Line> &lines)
@@ -178,7 +184,6 @@ void TstOfx::windows1252Body()
 
 void TstOfx::longStatementKeepsEveryLineInOrder()
 {
-    // Long enough to go to libofx in three slices.
     constexpr int Count = 2600;
     QByteArray body;
     for (int i = 1; i <= Count; ++i)
@@ -271,6 +276,133 @@ void TstOfx::filesThatAreRefused()
         if (!message.isEmpty())
             QCOMPARE(e.message(), message);
     }
+}
+
+namespace {
+
+// What libofx makes of a file, in the reader's terms.
+struct LibofxReading
+{
+    OfxStatement statement;
+    static QString text(const char *s, int valid)
+    {
+        return valid ? QString::fromUtf8(s) : QString();
+    }
+    static int account(const OfxAccountData d, void *user)
+    {
+        OfxAccount &a = static_cast<LibofxReading *>(user)->statement.account;
+        a.bankId = text(d.bank_id, d.bank_id_valid);
+        a.branchId = text(d.branch_id, d.branch_id_valid);
+        a.accountId = text(d.account_number, d.account_number_valid);
+        return 0;
+    }
+    static int transaction(const OfxTransactionData d, void *user)
+    {
+        OfxTransaction t;
+        // The files below post at midday, Brasília: the same day in UTC.
+        if (d.date_posted_valid)
+            t.date = QDateTime::fromSecsSinceEpoch(d.date_posted, QTimeZone::utc()).date();
+        t.amount = d.amount_valid ? d.amount : qQNaN();
+        t.fitId = text(d.fi_id, d.fi_id_valid);
+        t.checkNumber = text(d.check_number, d.check_number_valid);
+        t.name = text(d.name, d.name_valid);
+        t.memo = text(d.memo, d.memo_valid);
+        static_cast<LibofxReading *>(user)->statement.transactions << t;
+        return 0;
+    }
+    static int statementData(const OfxStatementData d, void *user)
+    {
+        if (d.ledger_balance_valid)
+            static_cast<LibofxReading *>(user)->statement.ledgerBalance = d.ledger_balance;
+        return 0;
+    }
+};
+
+} // namespace
+
+void TstOfx::plainFilesReadAsLibofxReadsThem_data()
+{
+    // Files with none of the departures of real bank files: what any OFX
+    // reader must read alike.
+    QTest::addColumn<QByteArray>("content");
+    QByteArray sgml;
+    for (int i = 1; i <= 30; ++i)
+        sgml += "<STMTTRN>\r\n<TRNTYPE>" + QByteArray(i % 3 ? "DEBIT" : "CREDIT") +
+                "\r\n<DTPOSTED>202403" + QByteArray::number(1 + i % 28).rightJustified(2, '0') +
+                "120000[-3:BRT]\r\n<TRNAMT>" + (i % 3 ? "-" : "") + QByteArray::number(i * 7) +
+                "." + QByteArray::number(i % 100).rightJustified(2, '0') + "\r\n<FITID>F" +
+                QByteArray::number(i) + "\r\n" +
+                (i % 4 ? "<CHECKNUM>" + QByteArray::number(5000 + i) + "\r\n" : QByteArray()) +
+                (i % 2 ? "<NAME>FAVORECIDO " + QByteArray::number(i) + "\r\n" : QByteArray()) +
+                "<MEMO>PAGAMENTO &lt;" + QByteArray::number(i) + "&gt; ação\r\n</STMTTRN>\r\n";
+    QByteArray utf8Header = SgmlHeader;
+    utf8Header.replace("ENCODING:USASCII\r\nCHARSET:1252", "ENCODING:UTF-8\r\nCHARSET:NONE");
+    QTest::newRow("OFX 1.x, SGML")
+        << utf8Header + signOn() + "<BANKMSGSRSV1>\r\n" +
+               statement(Itau, sgml,
+                         "<LEDGERBAL>\r\n<BALAMT>-321.09\r\n<DTASOF>20240315\r\n</LEDGERBAL>\r\n") +
+               "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    QTest::newRow("OFX 2.x, XML") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" "
+        "OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n"
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY>"
+        "</STATUS><DTSERVER>20240315</DTSERVER><LANGUAGE>POR</LANGUAGE></SONRS>"
+        "</SIGNONMSGSRSV1><BANKMSGSRSV1><STMTTRNRS><TRNUID>1</TRNUID><STATUS>"
+        "<CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS><STMTRS><CURDEF>BRL</CURDEF>"
+        "<BANKACCTFROM><BANKID>001</BANKID><BRANCHID>3344</BRANCHID>"
+        "<ACCTID>12345-6</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM>"
+        "<BANKTRANLIST><DTSTART>20240301</DTSTART><DTEND>20240315</DTEND>"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240310120000</DTPOSTED>"
+        "<TRNAMT>-89.90</TRNAMT><FITID>A1</FITID><NAME>Mercado &amp; Cia</NAME>"
+        "</STMTTRN><STMTTRN><TRNTYPE>CREDIT</TRNTYPE>"
+        "<DTPOSTED>20240311120000</DTPOSTED><TRNAMT>1500.00</TRNAMT><FITID>A2</FITID>"
+        "<CHECKNUM>778899</CHECKNUM><MEMO>Salário março</MEMO></STMTTRN>"
+        "</BANKTRANLIST><LEDGERBAL><BALAMT>1410.10</BALAMT><DTASOF>20240311</DTASOF>"
+        "</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+}
+
+void TstOfx::plainFilesReadAsLibofxReadsThem()
+{
+    QFETCH(QByteArray, content);
+    const QString file = write(QStringLiteral("simples.ofx"), content);
+    const OfxStatement ours = Ofx::read(file);
+    LibofxReading theirs;
+    LibofxContextPtr context = libofx_get_new_context();
+    ofx_set_account_cb(context, LibofxReading::account, &theirs);
+    ofx_set_transaction_cb(context, LibofxReading::transaction, &theirs);
+    ofx_set_statement_cb(context, LibofxReading::statementData, &theirs);
+    libofx_proc_file(context, QFile::encodeName(file).constData(), OFX);
+    libofx_free_context(context);
+
+    QCOMPARE(ours.account.bankId, theirs.statement.account.bankId);
+    QCOMPARE(ours.account.branchId, theirs.statement.account.branchId);
+    QCOMPARE(ours.account.accountId, theirs.statement.account.accountId);
+    QVERIFY(!theirs.statement.transactions.isEmpty());
+    QCOMPARE(ours.transactions.size(), theirs.statement.transactions.size());
+    for (qsizetype i = 0; i < ours.transactions.size(); ++i) {
+        const OfxTransaction &a = ours.transactions.at(i);
+        const OfxTransaction &b = theirs.statement.transactions.at(i);
+        const QString where = QStringLiteral("lançamento %1").arg(i + 1);
+        const QString detail = QStringList{where,
+                                           a.date.toString(Qt::ISODate),
+                                           b.date.toString(Qt::ISODate),
+                                           QString::number(a.amount),
+                                           QString::number(b.amount),
+                                           a.fitId,
+                                           b.fitId,
+                                           a.checkNumber,
+                                           b.checkNumber,
+                                           a.name,
+                                           b.name,
+                                           a.memo,
+                                           b.memo}
+                                   .join(QLatin1Char('|'));
+        QVERIFY2(a.date == b.date && a.amount == b.amount && a.fitId == b.fitId &&
+                     a.checkNumber == b.checkNumber && a.name == b.name && a.memo == b.memo,
+                 qPrintable(detail));
+    }
+    QCOMPARE(ours.ledgerBalance, theirs.statement.ledgerBalance);
 }
 
 CP_TEST(TstOfx)

@@ -1,10 +1,9 @@
 #pragma once
-// Reads a bank statement in OFX, SGML (OFX 1.x) or XML (OFX 2.x), with
-// libofx, after restating the bank's text so that libofx reads what the bank
-// meant (see OfxText for the shapes real files take). The result is the
-// account and its transactions in the order of the file (see OfxStatement);
-// a file with statements of several accounts is refused, several
-// statements of one account are read as one.
+// Reads a bank statement in OFX, SGML (OFX 1.x) or XML (OFX 2.x), as banks
+// really write it (see OfxText for the shapes real files take). The result
+// is the account and its transactions in the order of the file (see
+// OfxStatement); a file with statements of several accounts is refused,
+// several statements of one account are read as one.
 //
 // Nothing half read reaches the caller: every transaction the file holds is
 // delivered with a date and an amount, or the reading raises OfxError (not

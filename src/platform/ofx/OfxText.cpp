@@ -110,18 +110,6 @@ QString decodeEntities(const QString &text)
     return out;
 }
 
-QString escape(const QString &value)
-{
-    QString v = value;
-    v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    v.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    v.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    // One line per value: a line break inside would end it early.
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return v;
-}
-
 } // namespace
 
 QString dayOf(const QString &value)
@@ -273,78 +261,6 @@ Document parse(const QByteArray &bytes)
     if (!statusCode.isEmpty())
         doc.statusMessage = statusMessage.isEmpty() ? statusCode : statusMessage;
     return doc;
-}
-
-QByteArray restate(const Statement &s, int first, int count)
-{
-    QString out;
-    out.reserve(200 * count + 1000);
-    auto leaf = [&out](QLatin1String tag, const QString &value) {
-        out += QLatin1Char('<') + tag + QLatin1Char('>') + escape(value) + QLatin1Char('\n');
-    };
-    out += QStringLiteral("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\n"
-                          "ENCODING:UTF-8\nCHARSET:NONE\nCOMPRESSION:NONE\nOLDFILEUID:NONE\n"
-                          "NEWFILEUID:NONE\n\n<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n"
-                          "<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<DTSERVER>19700101\n"
-                          "<LANGUAGE>POR\n</SONRS>\n</SIGNONMSGSRSV1>\n");
-    const QLatin1String set =
-        s.creditCard ? QLatin1String("CREDITCARDMSGSRSV1") : QLatin1String("BANKMSGSRSV1");
-    const QLatin1String trnrs =
-        s.creditCard ? QLatin1String("CCSTMTTRNRS") : QLatin1String("STMTTRNRS");
-    const QLatin1String stmtrs = s.creditCard ? QLatin1String("CCSTMTRS") : QLatin1String("STMTRS");
-    out += QStringLiteral("<%1>\n<%2>\n<TRNUID>0\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
-                          "<%3>\n")
-               .arg(set, trnrs, stmtrs);
-    leaf(QLatin1String("CURDEF"), s.currency.isEmpty() ? QStringLiteral("BRL") : s.currency);
-    if (s.creditCard) {
-        out += QLatin1String("<CCACCTFROM>\n");
-        leaf(QLatin1String("ACCTID"), s.accountId);
-        out += QLatin1String("</CCACCTFROM>\n");
-    } else {
-        out += QLatin1String("<BANKACCTFROM>\n");
-        leaf(QLatin1String("BANKID"), s.bankId);
-        if (!s.branchId.isEmpty())
-            leaf(QLatin1String("BRANCHID"), s.branchId);
-        leaf(QLatin1String("ACCTID"), s.accountId);
-        leaf(QLatin1String("ACCTTYPE"),
-             s.accountType.isEmpty() ? QStringLiteral("CHECKING") : s.accountType);
-        out += QLatin1String("</BANKACCTFROM>\n");
-    }
-    out += QLatin1String("<BANKTRANLIST>\n");
-    // The period is required; a bank that leaves it out still dated its lines.
-    QString start = dayOf(s.start.isEmpty() ? s.end : s.start);
-    QString end = dayOf(s.end.isEmpty() ? s.start : s.end);
-    if (start.isEmpty())
-        start = end = s.transactions.isEmpty() ? QStringLiteral("19700101")
-                                               : dayOf(s.transactions.first().posted);
-    leaf(QLatin1String("DTSTART"), start);
-    leaf(QLatin1String("DTEND"), end);
-    const int last = std::min<int>(int(s.transactions.size()), first + count);
-    for (int i = first; i < last; ++i) {
-        const Transaction &t = s.transactions.at(i);
-        out += QLatin1String("<STMTTRN>\n");
-        leaf(QLatin1String("TRNTYPE"), t.type.isEmpty() ? QStringLiteral("OTHER") : t.type);
-        leaf(QLatin1String("DTPOSTED"), dayOf(t.posted));
-        leaf(QLatin1String("TRNAMT"), plainAmount(t.amount));
-        leaf(QLatin1String("FITID"), t.fitId);
-        if (!t.checkNumber.isEmpty())
-            leaf(QLatin1String("CHECKNUM"), t.checkNumber);
-        if (!t.name.isEmpty())
-            leaf(QLatin1String("NAME"), t.name);
-        if (!t.memo.isEmpty())
-            leaf(QLatin1String("MEMO"), t.memo);
-        out += QLatin1String("</STMTTRN>\n");
-    }
-    out += QLatin1String("</BANKTRANLIST>\n");
-    // The balance is required in a statement; without the bank's, a zero
-    // stands in (and the reader does not take it for one).
-    out += QLatin1String("<LEDGERBAL>\n");
-    leaf(QLatin1String("BALAMT"),
-         s.balance.isEmpty() ? QStringLiteral("0") : plainAmount(s.balance));
-    leaf(QLatin1String("DTASOF"), dayOf(s.balanceDate.isEmpty() ? end : s.balanceDate));
-    out += QLatin1String("</LEDGERBAL>\n");
-    out += QStringLiteral("</%3>\n</%2>\n</%1>\n</OFX>\n").arg(set, trnrs, stmtrs);
-    return out.toUtf8();
 }
 
 } // namespace OfxText
