@@ -72,6 +72,18 @@ std::optional<double> number(const QString &text)
 
 QDate date(const QString &text)
 {
+    // The two forms a worksheet's date cells read as, "15/03/2024" and
+    // "15/03/2024 14:30:00", go straight to the date.
+    if (text.size() == 10)
+        return DisplayFormat::parseDate(text);
+    if (text.size() == 19 && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') &&
+        text.at(16) == QLatin1Char(':')) {
+        bool time = true;
+        for (const qsizetype i : {11, 12, 14, 15, 17, 18})
+            time = time && text.at(i).isDigit();
+        if (time && !text.at(9).isSpace())
+            return DisplayFormat::parseDate(text.left(10));
+    }
     // A date cell that holds a time of day reads "dd/mm/yyyy HH:mm:ss".
     static const QRegularExpression withTime(
         QStringLiteral("^\\s*(\\S+)(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace DisplayFormat {
@@ -103,8 +104,52 @@ QString money(double value)
     return numberWithMask(value, QStringLiteral("#,##0.00"));
 }
 
+namespace {
+
+// The form most numbers come in, "-1234,56" or "1234" (no blanks, no
+// thousands points, no currency), read without the patterns below: a
+// statement of ten thousand lines reads twenty thousand of them.
+bool plainDecimal(const QString &text, double *value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40)
+        return false;
+    char digits[41];
+    qsizetype i = 0, out = 0;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
+        if (text.at(0) == QLatin1Char('-'))
+            digits[out++] = '-';
+        ++i;
+    }
+    const qsizetype firstDigit = i;
+    bool comma = false;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits[out++] = char(c);
+        } else if (c == u',' && !comma && i > firstDigit) {
+            comma = true;
+            digits[out++] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (i == firstDigit)
+        return false;
+    const auto r = std::from_chars(digits, digits + out, *value);
+    return r.ec == std::errc() && r.ptr == digits + out;
+}
+
+} // namespace
+
 double parseNumber(const QString &text, bool *ok)
 {
+    double plain = 0;
+    if (plainDecimal(text, &plain)) {
+        if (ok)
+            *ok = true;
+        return plain;
+    }
     QString t = text.trimmed();
     t.remove(QStringLiteral("R$"));
     t = t.trimmed();
@@ -128,6 +173,22 @@ double parseNumber(const QString &text, bool *ok)
 
 QDate parseDate(const QString &text)
 {
+    // "15/03/2024", the form nearly every date comes in, read by hand.
+    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
+        int v[8], k = 0;
+        for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v[k++] = c - u'0';
+        }
+        if (k == 8) {
+            const QDate d(v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7], v[2] * 10 + v[3],
+                          v[0] * 10 + v[1]);
+            if (d.isValid())
+                return d;
+        }
+    }
     const QString t = text.trimmed();
     for (const char *f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"}) {
         QDate d = QDate::fromString(t, QString::fromLatin1(f));

@@ -108,9 +108,33 @@ QString serialDate(double serial, NumberKind kind, bool date1904)
     return dateTime(date, time);
 }
 
+namespace {
+
+void appendDigits(QString &text, int value, int width)
+{
+    char16_t digits[4];
+    for (int k = width - 1; k >= 0; --k, value /= 10)
+        digits[k] = char16_t(u'0' + value % 10);
+    text.append(reinterpret_cast<const QChar *>(digits), width);
+}
+
+} // namespace
+
 QString dateTime(const QDate &date, const QTime &time)
 {
-    QString text = date.toString(QStringLiteral("dd/MM/yyyy"));
+    QString text;
+    if (date.isValid() && date.year() >= 1 && date.year() <= 9999) {
+        // Every date cell of a sheet comes here: written by hand, not by a
+        // format string parsed each time.
+        text.reserve(19);
+        appendDigits(text, date.day(), 2);
+        text += QLatin1Char('/');
+        appendDigits(text, date.month(), 2);
+        text += QLatin1Char('/');
+        appendDigits(text, date.year(), 4);
+    } else {
+        text = date.toString(QStringLiteral("dd/MM/yyyy"));
+    }
     if (time.isValid() && time != QTime(0, 0))
         text += QLatin1Char(' ') + timeOfDay(time);
     return text;
