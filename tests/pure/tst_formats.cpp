@@ -61,6 +61,15 @@ void TstFormats::displayFormatParsing_data()
     QTest::newRow("letters") << "12a" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("plus sign") << "+5" << true << 5.0;
+    QTest::newRow("comma at the end") << "5," << true << 5.0;
+    QTest::newRow("comma first") << ",5" << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("blanks around") << " -0,1 " << true << -0.1;
+    QTest::newRow("leading zeros") << "007,50" << true << 7.5;
+    QTest::newRow("twenty digits") << "12345678901234567890" << true << 12345678901234567890.0;
+    QTest::newRow("exponent") << "1,5e3" << false << 0.0;
+    QTest::newRow("currency") << "R$ 1.234,56" << true << 1234.56;
 }
 
 void TstFormats::displayFormatParsing()
