@@ -2,6 +2,7 @@
 
 #include "db/RecordSet.h"
 
+#include "widgets/Messages.h"
 #include "widgets/ProgramFace.h"
 
 #include <QFont>
@@ -26,7 +27,10 @@ void Application::setUp()
     // pt_BR below, so only the C library's numbers go back to "C".
     std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("contas-pagar"));
-    QGuiApplication::setApplicationDisplayName(AppTitle);
+    // The program's title names it in its boxes, but, unlike Qt's display
+    // name, it is not added to every window's caption: the captions stand
+    // as the windows give them.
+    Messages::setProgramTitle(AppTitle);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     static bool done = false;
     if (done)

@@ -11,7 +11,22 @@ Handler &currentHandler()
     static Handler h;
     return h;
 }
+QString &currentProgramTitle()
+{
+    static QString title;
+    return title;
+}
 } // namespace
+
+void setProgramTitle(const QString &title)
+{
+    currentProgramTitle() = title;
+}
+
+QString programTitle()
+{
+    return currentProgramTitle();
+}
 
 QMessageBox::StandardButton show(const MessageBoxRequest &r)
 {

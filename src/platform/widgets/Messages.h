@@ -32,6 +32,12 @@ void plain(const QString &title, const QString &text);       // no icon, OK
 // Yes/No question; No is the default unless yesIsDefault.
 bool question(const QString &title, const QString &text, bool yesIsDefault = false);
 
+// The program's title, set once at start-up: the title of the boxes in
+// which the platform pieces report a failure of their own (a database
+// error in a pick list), as the program's framework does.
+void setProgramTitle(const QString &title);
+QString programTitle();
+
 // Tests: replace the real boxes; returns the previous handler.
 Handler setHandler(Handler handler);
 

@@ -9,7 +9,6 @@
 #include "widgets/UpperEdit.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -224,7 +223,7 @@ void PickListDialog::search(const Search &s)
         m_list->open();
     } catch (const DbError &e) {
         m_list->close();
-        Messages::error(QGuiApplication::applicationDisplayName(), e.message());
+        Messages::error(Messages::programTitle(), e.message());
         m_search->setFocus();
         return;
     }
@@ -239,7 +238,7 @@ void PickListDialog::confirm()
     try {
         copyCurrentRow(m_spec, m_list, m_target);
     } catch (const DbError &e) {
-        Messages::error(QGuiApplication::applicationDisplayName(), e.message());
+        Messages::error(Messages::programTitle(), e.message());
         return;
     }
     accept();
