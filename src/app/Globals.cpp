@@ -10,6 +10,7 @@ namespace {
 QString g_user;
 QString g_firstArg;
 bool g_terminating = false;
+QString g_executableDir;
 } // namespace
 
 int ConnectionLossCount = 0;
@@ -121,7 +122,12 @@ AdminConfig ReadAdminIni(const QString &dir)
 
 QString ExecutableDir()
 {
-    return QCoreApplication::applicationDirPath();
+    return g_executableDir.isEmpty() ? QCoreApplication::applicationDirPath() : g_executableDir;
+}
+
+void SetExecutableDir(const QString &dir)
+{
+    g_executableDir = dir;
 }
 
 bool ApplicationTerminating()

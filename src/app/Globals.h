@@ -59,8 +59,11 @@ QStringList AdminIniPlaces(const QString &exeDir);
 // their defaults). A file that exists but cannot be read is a problem, not a
 // reason to go on to the next place: its settings were meant to apply.
 AdminConfig ReadAdminIni(const QString &dir);
-// Directory of the running executable.
+// Directory of the running executable, where Admin.ini and the sibling
+// programs are looked for. A test may put another folder in its place
+// (SetExecutableDir); an empty one gives the executable's own back.
 QString ExecutableDir();
+void SetExecutableDir(const QString &dir);
 
 // Set when the program has been asked to end (the main window's "X").
 bool ApplicationTerminating();

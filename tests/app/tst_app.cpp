@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -89,6 +90,7 @@ private slots:
     {
         SetCurrentUserName(QString());
         SetLauncherFirstArgument(QString());
+        SetExecutableDir(QString());
         ConnectionLossCount = 0;
     }
     void adminIni_data();
@@ -102,6 +104,7 @@ private slots:
     void missingSiblingProgram_data();
     void missingSiblingProgram();
     void presentSiblingProgramIsWaitedForWithEventsRunning();
+    void launchedProgramTakesTheUserFromItsSecondArgument();
     void secondInstanceBringsFirstForward();
     void unattendedReportCommand_data();
     void unattendedReportCommand();
@@ -323,10 +326,11 @@ void TstApp::missingSiblingProgram()
 
 void TstApp::presentSiblingProgramIsWaitedForWithEventsRunning()
 {
-    // The sibling is looked for beside the running executable.
-    const QString path = QDir(ExecutableDir()).filePath("ModuloFornecedor");
-    // Gone whatever happens below, so no later case finds the sibling present.
-    const auto removeSibling = qScopeGuard([&] { QFile::remove(path); });
+    // The sibling is looked for beside the running executable: here a
+    // folder of the test's own stands for the executable's.
+    QTemporaryDir programs;
+    SetExecutableDir(programs.path());
+    const QString path = programs.filePath("ModuloFornecedor");
     QTemporaryDir out;
     const QString record = out.filePath("args.txt");
     writeFile(path,
@@ -352,6 +356,78 @@ void TstApp::presentSiblingProgramIsWaitedForWithEventsRunning()
     QFile f(record);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), QString("[LAUNCHER]\n[ANA PAULA]\n"));
+}
+
+void TstApp::launchedProgramTakesTheUserFromItsSecondArgument()
+{
+    // The suite's launcher starts the program with the user's name as the
+    // second argument. Started so, on a real X screen, the program's window
+    // carries the name, and a sibling started from its "Fornecedor" button
+    // gets both arguments back.
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        QSKIP("Xvfb and xdotool (scripts/deps installs them) are needed for a real X screen");
+    TestDb db;
+    REQUIRE_DB(db);
+    db.exec("insert into configuracao (Nome) values ('COMERCIAL HORIZONTE LTDA')");
+    QTemporaryDir dir;
+    const QString exe = installProgram(dir.path(), db.databaseName());
+    QVERIFY(!exe.isEmpty());
+    const QString record = dir.filePath("args.txt");
+    writeFile(dir.filePath("ModuloFornecedor"),
+              QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1.part'\n"
+                      "mv '%1.part' '%1'\n")
+                  .arg(record)
+                  .toUtf8());
+    QFile::setPermissions(dir.filePath("ModuloFornecedor"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A screen of its own: Xvfb picks a free display and writes its number.
+    QProcess screen;
+    screen.start(xvfb, {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+    QVERIFY(screen.waitForStarted());
+    const auto stopScreen = qScopeGuard([&] {
+        screen.kill();
+        screen.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(screen.canReadLine(), 20000);
+    const QString display = ":" + QString::fromLatin1(screen.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("TMPDIR", dir.path()); // its single-instance socket stays here
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(exe, {"LAUNCHER", "ANA PAULA"});
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const auto xdo = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window =
+              xdo({"search", "--onlyvisible", "--name", "Nome do Usuario"}).section('\n', 0, 0))
+             .isEmpty(),
+        30000);
+    QCOMPARE(xdo({"getwindowname", window}),
+             QString("Atualizado 29-04-2024 / 19:30  - Nome do Usuario : ANA PAULA - COMERCIAL "
+                     "HORIZONTE LTDA - 127.0.0.1"));
+    xdo({"windowfocus", "--sync", window});
+    xdo({"key", "--clearmodifiers", "alt+f"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QString("[LAUNCHER]\n[ANA PAULA]\n"));
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 void TstApp::secondInstanceBringsFirstForward()
