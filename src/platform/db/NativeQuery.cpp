@@ -319,6 +319,107 @@ bool isNullValue(const QVariant &v)
     }
 }
 
+// What a parameter value binds as, as the Qt driver binds it. A column of
+// an array execution binds all its values alike.
+enum class BindKind : uint8_t {
+    None, // nothing to go by (only NULLs and defaults in an array column)
+    Tiny,
+    Long,
+    ULong,
+    LongLong,
+    ULongLong,
+    Double,
+    Date,
+    Time,
+    DateTime,
+    Blob,
+    String
+};
+
+BindKind bindKindOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        // A flag compares as the number it is ("= 1"), not as the word "true".
+        return BindKind::Tiny;
+    case QMetaType::Int:
+        return BindKind::Long;
+    case QMetaType::UInt:
+        return BindKind::ULong;
+    case QMetaType::LongLong:
+        return BindKind::LongLong;
+    case QMetaType::ULongLong:
+        return BindKind::ULongLong;
+    case QMetaType::Double:
+        return BindKind::Double;
+    case QMetaType::QDate:
+        return BindKind::Date;
+    case QMetaType::QTime:
+        return BindKind::Time;
+    case QMetaType::QDateTime:
+        return BindKind::DateTime;
+    case QMetaType::QByteArray:
+        return BindKind::Blob;
+    default:
+        return BindKind::String; // its text
+    }
+}
+
+enum_field_types mysqlType(BindKind kind)
+{
+    switch (kind) {
+    case BindKind::Tiny:
+        return MYSQL_TYPE_TINY;
+    case BindKind::Long:
+    case BindKind::ULong:
+        return MYSQL_TYPE_LONG;
+    case BindKind::LongLong:
+    case BindKind::ULongLong:
+        return MYSQL_TYPE_LONGLONG;
+    case BindKind::Double:
+        return MYSQL_TYPE_DOUBLE;
+    case BindKind::Date:
+        return MYSQL_TYPE_DATE;
+    case BindKind::Time:
+        return MYSQL_TYPE_TIME;
+    case BindKind::DateTime:
+        return MYSQL_TYPE_DATETIME;
+    case BindKind::Blob:
+        return MYSQL_TYPE_BLOB;
+    case BindKind::None:
+    case BindKind::String:
+        break;
+    }
+    return MYSQL_TYPE_STRING;
+}
+
+bool isUnsigned(BindKind kind)
+{
+    return kind == BindKind::ULong || kind == BindKind::ULongLong;
+}
+
+// A date, time or date and time value of that kind into t.
+void toMysqlTime(const QVariant &v, BindKind kind, MYSQL_TIME &t)
+{
+    std::memset(&t, 0, sizeof t);
+    const QDate date = kind == BindKind::Time ? QDate() : v.toDate();
+    const QTime time = kind == BindKind::Date ? QTime() : v.toTime();
+    if (date.isValid()) {
+        t.year = unsigned(date.year());
+        t.month = unsigned(date.month());
+        t.day = unsigned(date.day());
+    }
+    if (time.isValid()) {
+        t.hour = unsigned(time.hour());
+        t.minute = unsigned(time.minute());
+        t.second = unsigned(time.second());
+        t.second_part = unsigned(time.msec()) * 1000;
+    }
+    t.time_type = kind == BindKind::Date   ? MYSQL_TIMESTAMP_DATE
+                  : kind == BindKind::Time ? MYSQL_TIMESTAMP_TIME
+                                           : MYSQL_TIMESTAMP_DATETIME;
+}
+
 // Parameter values bound as the Qt driver binds them; the storage lives as
 // long as the statement runs.
 class ParamBinds
@@ -342,98 +443,61 @@ private:
     void bind(size_t i, const QVariant &v)
     {
         MYSQL_BIND &b = m_binds[i];
+        const BindKind kind = bindKindOf(v);
+        const bool temporal =
+            kind == BindKind::Date || kind == BindKind::Time || kind == BindKind::DateTime;
         if (isNullValue(v)) {
             // A missing date or time still tells the server its type, as the
             // Qt driver's does (COALESCE and friends then give a date).
-            switch (v.typeId()) {
-            case QMetaType::QDate:
-                b.buffer_type = MYSQL_TYPE_DATE;
-                break;
-            case QMetaType::QTime:
-                b.buffer_type = MYSQL_TYPE_TIME;
-                break;
-            case QMetaType::QDateTime:
-                b.buffer_type = MYSQL_TYPE_DATETIME;
-                break;
-            default:
+            if (!temporal) {
                 b.buffer_type = MYSQL_TYPE_NULL;
                 return;
             }
             m_nulls[i] = 1;
             b.is_null = &m_nulls[i];
+            b.buffer_type = mysqlType(kind);
             b.buffer = &m_times[i];
             b.buffer_length = sizeof(MYSQL_TIME);
             return;
         }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            // A flag compares as the number it is ("= 1"), not as the word "true".
+        b.buffer_type = mysqlType(kind);
+        b.is_unsigned = isUnsigned(kind);
+        switch (kind) {
+        case BindKind::Tiny:
             m_tinys[i] = v.toBool() ? 1 : 0;
-            b.buffer_type = MYSQL_TYPE_TINY;
             b.buffer = &m_tinys[i];
             b.buffer_length = 1;
             return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
+        case BindKind::Long:
+        case BindKind::ULong:
             m_int32s[i] = int32_t(v.toLongLong());
-            b.buffer_type = MYSQL_TYPE_LONG;
             b.buffer = &m_int32s[i];
             b.buffer_length = sizeof(int32_t);
-            b.is_unsigned = v.typeId() == QMetaType::UInt;
             return;
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            m_ints[i] =
-                v.typeId() == QMetaType::LongLong ? v.toLongLong() : int64_t(v.toULongLong());
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
+        case BindKind::LongLong:
+        case BindKind::ULongLong:
+            m_ints[i] = kind == BindKind::LongLong ? v.toLongLong() : int64_t(v.toULongLong());
             b.buffer = &m_ints[i];
             b.buffer_length = sizeof(int64_t);
-            b.is_unsigned = v.typeId() == QMetaType::ULongLong;
             return;
-        case QMetaType::Double:
+        case BindKind::Double:
             m_doubles[i] = v.toDouble();
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
             b.buffer = &m_doubles[i];
             b.buffer_length = sizeof(double);
             return;
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime: {
-            MYSQL_TIME &t = m_times[i];
-            const QDate date = v.typeId() == QMetaType::QTime ? QDate() : v.toDate();
-            const QTime time = v.typeId() == QMetaType::QDate ? QTime() : v.toTime();
-            if (date.isValid()) {
-                t.year = unsigned(date.year());
-                t.month = unsigned(date.month());
-                t.day = unsigned(date.day());
-            }
-            if (time.isValid()) {
-                t.hour = unsigned(time.hour());
-                t.minute = unsigned(time.minute());
-                t.second = unsigned(time.second());
-                t.second_part = unsigned(time.msec()) * 1000;
-            }
-            if (v.typeId() == QMetaType::QDate) {
-                t.time_type = MYSQL_TIMESTAMP_DATE;
-                b.buffer_type = MYSQL_TYPE_DATE;
-            } else if (v.typeId() == QMetaType::QTime) {
-                t.time_type = MYSQL_TIMESTAMP_TIME;
-                b.buffer_type = MYSQL_TYPE_TIME;
-            } else {
-                t.time_type = MYSQL_TIMESTAMP_DATETIME;
-                b.buffer_type = MYSQL_TYPE_DATETIME;
-            }
-            b.buffer = &t;
+        case BindKind::Date:
+        case BindKind::Time:
+        case BindKind::DateTime:
+            toMysqlTime(v, kind, m_times[i]);
+            b.buffer = &m_times[i];
             b.buffer_length = sizeof(MYSQL_TIME);
             return;
-        }
-        case QMetaType::QByteArray:
+        case BindKind::Blob:
             m_bytes[i] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
             break;
-        default:
+        case BindKind::None:
+        case BindKind::String:
             m_bytes[i] = v.toString().toUtf8();
-            b.buffer_type = MYSQL_TYPE_STRING;
             break;
         }
         m_lengths[i] = (unsigned long)m_bytes[i].size();
@@ -611,59 +675,13 @@ void runPrepared(MYSQL *m, const QString &sql, const QVariantList &params, RowSi
     }
 }
 
-// What a column of an array execution binds as. Every value of the column
-// must bind alike; NULLs and defaults have no kind of their own.
-enum class ArrayKind : uint8_t {
-    None, // no value yet (only NULLs and defaults so far)
-    Tiny,
-    Long,
-    ULong,
-    LongLong,
-    ULongLong,
-    Double,
-    Date,
-    Time,
-    DateTime,
-    Blob,
-    String
-};
-
-// The kind a value binds as, as ParamBinds binds a single one.
-ArrayKind arrayKindOf(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return ArrayKind::Tiny;
-    case QMetaType::Int:
-        return ArrayKind::Long;
-    case QMetaType::UInt:
-        return ArrayKind::ULong;
-    case QMetaType::LongLong:
-        return ArrayKind::LongLong;
-    case QMetaType::ULongLong:
-        return ArrayKind::ULongLong;
-    case QMetaType::Double:
-        return ArrayKind::Double;
-    case QMetaType::QDate:
-        return ArrayKind::Date;
-    case QMetaType::QTime:
-        return ArrayKind::Time;
-    case QMetaType::QDateTime:
-        return ArrayKind::DateTime;
-    case QMetaType::QByteArray:
-        return ArrayKind::Blob;
-    default:
-        return ArrayKind::String;
-    }
-}
-
 // One column's values of a batch of rows, laid out as the client library
 // reads arrays of parameters: fixed-size values side by side, texts and
 // dates through an array of pointers, and one indicator per row for NULL
 // and DEFAULT.
 struct ArrayColumn
 {
-    ArrayKind kind = ArrayKind::None;
+    BindKind kind = BindKind::None;
     std::vector<char> indicators;
     std::vector<signed char> tinys;
     std::vector<int32_t> int32s;
@@ -679,30 +697,29 @@ struct ArrayColumn
         const size_t n = size_t(count);
         indicators.assign(n, STMT_INDICATOR_NONE);
         switch (kind) {
-        case ArrayKind::Tiny:
+        case BindKind::Tiny:
             tinys.assign(n, 0);
             break;
-        case ArrayKind::Long:
-        case ArrayKind::ULong:
+        case BindKind::Long:
+        case BindKind::ULong:
             int32s.assign(n, 0);
             break;
-        case ArrayKind::LongLong:
-        case ArrayKind::ULongLong:
+        case BindKind::LongLong:
+        case BindKind::ULongLong:
             int64s.assign(n, 0);
             break;
-        case ArrayKind::Double:
+        case BindKind::Double:
             doubles.assign(n, 0);
             break;
-        case ArrayKind::Date:
-        case ArrayKind::Time:
-        case ArrayKind::DateTime:
+        case BindKind::Date:
+        case BindKind::Time:
+        case BindKind::DateTime:
             times.resize(n);
-            std::memset(times.data(), 0, n * sizeof(MYSQL_TIME));
             pointers.assign(n, nullptr);
             break;
-        case ArrayKind::None:
-        case ArrayKind::Blob:
-        case ArrayKind::String:
+        case BindKind::None:
+        case BindKind::Blob:
+        case BindKind::String:
             bytes.assign(n, QByteArray());
             pointers.assign(n, nullptr);
             lengths.assign(n, 0);
@@ -719,49 +736,32 @@ struct ArrayColumn
                 continue;
             }
             switch (kind) {
-            case ArrayKind::Tiny:
+            case BindKind::Tiny:
                 tinys[r] = v.toBool() ? 1 : 0;
                 break;
-            case ArrayKind::Long:
-            case ArrayKind::ULong:
+            case BindKind::Long:
+            case BindKind::ULong:
                 int32s[r] = int32_t(v.toLongLong());
                 break;
-            case ArrayKind::LongLong:
+            case BindKind::LongLong:
                 int64s[r] = v.toLongLong();
                 break;
-            case ArrayKind::ULongLong:
+            case BindKind::ULongLong:
                 int64s[r] = int64_t(v.toULongLong());
                 break;
-            case ArrayKind::Double:
+            case BindKind::Double:
                 doubles[r] = v.toDouble();
                 break;
-            case ArrayKind::Date:
-            case ArrayKind::Time:
-            case ArrayKind::DateTime: {
-                MYSQL_TIME &t = times[r];
-                const QDate date = kind == ArrayKind::Time ? QDate() : v.toDate();
-                const QTime time = kind == ArrayKind::Date ? QTime() : v.toTime();
-                if (date.isValid()) {
-                    t.year = unsigned(date.year());
-                    t.month = unsigned(date.month());
-                    t.day = unsigned(date.day());
-                }
-                if (time.isValid()) {
-                    t.hour = unsigned(time.hour());
-                    t.minute = unsigned(time.minute());
-                    t.second = unsigned(time.second());
-                    t.second_part = unsigned(time.msec()) * 1000;
-                }
-                t.time_type = kind == ArrayKind::Date   ? MYSQL_TIMESTAMP_DATE
-                              : kind == ArrayKind::Time ? MYSQL_TIMESTAMP_TIME
-                                                        : MYSQL_TIMESTAMP_DATETIME;
-                pointers[r] = &t;
+            case BindKind::Date:
+            case BindKind::Time:
+            case BindKind::DateTime:
+                toMysqlTime(v, kind, times[r]);
+                pointers[r] = &times[r];
                 break;
-            }
-            case ArrayKind::None:
-            case ArrayKind::Blob:
-            case ArrayKind::String:
-                bytes[r] = kind == ArrayKind::Blob ? v.toByteArray() : v.toString().toUtf8();
+            case BindKind::None:
+            case BindKind::Blob:
+            case BindKind::String:
+                bytes[r] = kind == BindKind::Blob ? v.toByteArray() : v.toString().toUtf8();
                 pointers[r] = bytes[r].data();
                 lengths[r] = (unsigned long)bytes[r].size();
                 break;
@@ -773,43 +773,32 @@ struct ArrayColumn
     {
         std::memset(&b, 0, sizeof b);
         b.u.indicator = indicators.data();
+        b.buffer_type = mysqlType(kind);
+        b.is_unsigned = isUnsigned(kind);
         switch (kind) {
-        case ArrayKind::Tiny:
-            b.buffer_type = MYSQL_TYPE_TINY;
+        case BindKind::Tiny:
             b.buffer = tinys.data();
             break;
-        case ArrayKind::Long:
-        case ArrayKind::ULong:
-            b.buffer_type = MYSQL_TYPE_LONG;
+        case BindKind::Long:
+        case BindKind::ULong:
             b.buffer = int32s.data();
-            b.is_unsigned = kind == ArrayKind::ULong;
             break;
-        case ArrayKind::LongLong:
-        case ArrayKind::ULongLong:
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
+        case BindKind::LongLong:
+        case BindKind::ULongLong:
             b.buffer = int64s.data();
-            b.is_unsigned = kind == ArrayKind::ULongLong;
             break;
-        case ArrayKind::Double:
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
+        case BindKind::Double:
             b.buffer = doubles.data();
             break;
-        case ArrayKind::Date:
-            b.buffer_type = MYSQL_TYPE_DATE;
+        case BindKind::Date:
+        case BindKind::Time:
+        case BindKind::DateTime:
+            // Dates go through an array of pointers, as texts do.
             b.buffer = pointers.data();
             break;
-        case ArrayKind::Time:
-            b.buffer_type = MYSQL_TYPE_TIME;
-            b.buffer = pointers.data();
-            break;
-        case ArrayKind::DateTime:
-            b.buffer_type = MYSQL_TYPE_DATETIME;
-            b.buffer = pointers.data();
-            break;
-        case ArrayKind::None:
-        case ArrayKind::Blob:
-        case ArrayKind::String:
-            b.buffer_type = kind == ArrayKind::Blob ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+        case BindKind::None:
+        case BindKind::Blob:
+        case BindKind::String:
             b.buffer = pointers.data();
             b.length = lengths.data();
             break;
@@ -874,9 +863,9 @@ bool runArrays(st_mysql *session, const QString &sql, const QList<QVariantList> 
             const QVariant &v = row.at(c);
             if (!v.isValid() || isNullValue(v))
                 continue;
-            const ArrayKind kind = arrayKindOf(v);
-            ArrayKind &seen = columns[size_t(c)].kind;
-            if (seen == ArrayKind::None)
+            const BindKind kind = bindKindOf(v);
+            BindKind &seen = columns[size_t(c)].kind;
+            if (seen == BindKind::None)
                 seen = kind;
             else if (seen != kind)
                 return false;

@@ -360,26 +360,8 @@ QString XmlScanner::text() const
 
 QString XmlScanner::readElementText()
 {
-    if (m_token != Token::StartElement)
-        return QString();
     QString out;
-    int depth = 1;
-    while (depth > 0) {
-        switch (next()) {
-        case Token::Characters:
-            out += text();
-            break;
-        case Token::StartElement:
-            ++depth;
-            break;
-        case Token::EndElement:
-            --depth;
-            break;
-        case Token::EndDocument:
-        case Token::Invalid:
-            return out;
-        }
-    }
+    walkToEnd(&out);
     return out;
 }
 
@@ -410,18 +392,25 @@ bool XmlScanner::readPlainText(QByteArrayView *raw)
 
 void XmlScanner::skipElement()
 {
+    walkToEnd(nullptr);
+}
+
+void XmlScanner::walkToEnd(QString *text)
+{
     if (m_token != Token::StartElement)
         return;
     int depth = 1;
     while (depth > 0) {
         switch (next()) {
+        case Token::Characters:
+            if (text)
+                *text += this->text();
+            break;
         case Token::StartElement:
             ++depth;
             break;
         case Token::EndElement:
             --depth;
-            break;
-        case Token::Characters:
             break;
         case Token::EndDocument:
         case Token::Invalid:

@@ -77,6 +77,9 @@ private:
     };
 
     Token fail();
+    // From a StartElement on to its EndElement, collecting the text on the
+    // way when text is given.
+    void walkToEnd(QString *text);
     bool readTag();
     bool readSpecial(bool *cdata);
     bool checkReferences(qsizetype from, qsizetype to) const;
