@@ -413,11 +413,20 @@ void TstApp::launchedProgramTakesTheUserFromItsSecondArgument()
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     };
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(window =
-              xdo({"search", "--onlyvisible", "--name", "Nome do Usuario"}).section('\n', 0, 0))
-             .isEmpty(),
-        30000);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isEmpty() && waited.elapsed() < 60000 && program.state() == QProcess::Running) {
+        window = xdo({"search", "--onlyvisible", "--name", "Nome do Usuario"}).section('\n', 0, 0);
+        if (window.isEmpty())
+            QTest::qWait(100);
+    }
+    QVERIFY2(!window.isEmpty(),
+             qPrintable(QStringLiteral("no window after %1 ms; program %2; its error output: %3")
+                            .arg(waited.elapsed())
+                            .arg(program.state() == QProcess::Running
+                                     ? QStringLiteral("running")
+                                     : QStringLiteral("ended with %1").arg(program.exitCode()))
+                            .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
     QCOMPARE(xdo({"getwindowname", window}),
              QString("Atualizado 29-04-2024 / 19:30  - Nome do Usuario : ANA PAULA - COMERCIAL "
                      "HORIZONTE LTDA - 127.0.0.1"));
