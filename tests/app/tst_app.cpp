@@ -420,6 +420,14 @@ void TstApp::launchedProgramTakesTheUserFromItsSecondArgument()
         if (window.isEmpty())
             QTest::qWait(100);
     }
+    if (window.isEmpty()) {
+        // What is on the screen instead (a box the program stopped at?).
+        QStringList shown;
+        for (const QString &id :
+             xdo({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
+            shown << xdo({"getwindowname", id});
+        qWarning("windows on the screen: %s", qPrintable(shown.join(QStringLiteral(" | "))));
+    }
     QVERIFY2(!window.isEmpty(),
              qPrintable(QStringLiteral("no window after %1 ms; program %2; its error output: %3")
                             .arg(waited.elapsed())
