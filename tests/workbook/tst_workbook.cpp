@@ -8,7 +8,6 @@
 #include "TestMain.h"
 #include "workbook/CellText.h"
 #include "workbook/Workbook.h"
-#include "workbook/XmlScanner.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,9 +90,6 @@ private slots:
     void numberTexts();
     void numberFormatKinds_data();
     void numberFormatKinds();
-    void xmlPartsReadOrRefused_data();
-    void xmlPartsReadOrRefused();
-    void xmlAttributes();
 };
 
 QString TstWorkbook::writeLibxlsxwriterFile(const QString &name)
@@ -584,97 +580,6 @@ void TstWorkbook::numberFormatKinds()
     QFETCH(QString, code);
     QFETCH(CellText::NumberKind, kind);
     QCOMPARE(CellText::formatCodeKind(code), kind);
-}
-
-void TstWorkbook::xmlPartsReadOrRefused_data()
-{
-    // What the reader of the package's XML parts makes of a part: its
-    // elements by local name and its texts in brackets, or "!" where it
-    // finds the part is not well-formed XML.
-    QTest::addColumn<QByteArray>("part");
-    QTest::addColumn<QString>("read");
-    QTest::newRow("references") << QByteArray("<a>&lt;&amp;&#65;&#x42;&#231;&quot;&apos;&gt;</a>")
-                                << QString::fromUtf8("<a>[<&ABç\"'>]</a>");
-    QTest::newRow("line ends") << QByteArray("<a>x\r\ny\rz</a>") << "<a>[x\ny\nz]</a>";
-    QTest::newRow("declaration, comment, CDATA, instruction")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!-- c --><a><![CDATA[x<y&z]]><?pi x?>w</a>\n")
-        << "<a>[x<y&z][w]</a>";
-    QTest::newRow("empty elements, prefixes, blanks in tags")
-        << QByteArray("<x:a xmlns:x=\"u\"><x:b/><c  k = 'v' ></c ></x:a>")
-        << "<a><b></b><c></c></a>";
-    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF<a>a\xC3\xA7\xC3\xA3o</a>")
-                                           << QString::fromUtf8("<a>[ação]</a>");
-    const QString utf16 = QChar(0xFEFF) + QString::fromUtf8("<a>ação</a>");
-    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char *>(utf16.utf16()),
-                                          utf16.size() * 2)
-                            << QString::fromUtf8("<a>[ação]</a>");
-    QTest::newRow("crossed elements") << QByteArray("<a><b></a></b>") << "<a><b>!";
-    QTest::newRow("unclosed element") << QByteArray("<a><b></b>") << "<a><b></b>!";
-    QTest::newRow("document type")
-        << QByteArray("<!DOCTYPE a [<!ENTITY x \"xx\">]><a>&x;</a>") << "!";
-    QTest::newRow("unknown entity") << QByteArray("<a>&nbsp;</a>") << "<a>!";
-    QTest::newRow("bare ampersand") << QByteArray("<a>C&A</a>") << "<a>!";
-    QTest::newRow("unquoted attribute") << QByteArray("<a b=1/>") << "!";
-    QTest::newRow("\"<\" in an attribute") << QByteArray("<a b=\"<\"/>") << "!";
-    QTest::newRow("two roots") << QByteArray("<a/><b/>") << "<a></a>!";
-    QTest::newRow("text after the root") << QByteArray("<a/>x") << "<a></a>!";
-    QTest::newRow("cut short in a tag") << QByteArray("<a><b c=\"1\"") << "<a>!";
-    QTest::newRow("nothing") << QByteArray() << "!";
-}
-
-void TstWorkbook::xmlPartsReadOrRefused()
-{
-    QFETCH(QByteArray, part);
-    XmlScanner xml(part);
-    QString read;
-    while (!xml.atEnd()) {
-        switch (xml.next()) {
-        case XmlScanner::Token::StartElement:
-            read += QLatin1Char('<') + QString::fromUtf8(xml.name()) + QLatin1Char('>');
-            break;
-        case XmlScanner::Token::EndElement:
-            read += QStringLiteral("</") + QString::fromUtf8(xml.name()) + QLatin1Char('>');
-            break;
-        case XmlScanner::Token::Characters:
-            read += QLatin1Char('[') + xml.text() + QLatin1Char(']');
-            break;
-        case XmlScanner::Token::Invalid:
-            read += QLatin1Char('!');
-            break;
-        case XmlScanner::Token::EndDocument:
-            break;
-        }
-    }
-    QTEST(read, "read");
-}
-
-void TstWorkbook::xmlAttributes()
-{
-    XmlScanner xml("<c r=\"A1\" s=\" 3 \" t='s' x:id=\"p\" id=\"q\" f=\"a&amp;b&#10;c\td\" n=\"x\">"
-                   "<v>12.5</v><v>1&amp;2</v><v/></c>");
-    QCOMPARE(xml.next(), XmlScanner::Token::StartElement);
-    QCOMPARE(xml.rawAttribute("r").value_or(""), QByteArrayView("A1"));
-    QCOMPARE(xml.intAttribute("s", -1), 3);
-    QCOMPARE(xml.intAttribute("n", -1), -1); // not a number
-    QCOMPARE(xml.intAttribute("z", -1), -1); // not there
-    QVERIFY(!xml.rawAttribute("z"));
-    QCOMPARE(xml.attribute("t"), QStringLiteral("s"));
-    QCOMPARE(xml.attribute("id", true), QStringLiteral("p"));
-    QCOMPARE(xml.attribute("id"), QStringLiteral("q"));
-    // A referenced line feed stays; a tab written as such reads as a blank.
-    QCOMPARE(xml.attribute("f"), QStringLiteral("a&b\nc d"));
-    QByteArrayView raw;
-    QCOMPARE(xml.next(), XmlScanner::Token::StartElement);
-    QVERIFY(xml.readPlainText(&raw));
-    QCOMPARE(raw, QByteArrayView("12.5"));
-    QCOMPARE(xml.next(), XmlScanner::Token::StartElement);
-    QVERIFY(!xml.readPlainText(&raw)); // a reference: read as text instead
-    QCOMPARE(xml.readElementText(), QStringLiteral("1&2"));
-    QCOMPARE(xml.next(), XmlScanner::Token::StartElement);
-    QVERIFY(xml.readPlainText(&raw));
-    QVERIFY(raw.isEmpty());
-    QCOMPARE(xml.next(), XmlScanner::Token::EndElement);
-    QCOMPARE(xml.next(), XmlScanner::Token::EndDocument);
 }
 
 CP_TEST(TstWorkbook)

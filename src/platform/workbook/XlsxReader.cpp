@@ -3,15 +3,14 @@
 #include "workbook/CellText.h"
 #include "workbook/GridBuilder.h"
 #include "workbook/WorkbookError.h"
-#include "workbook/XmlScanner.h"
 #include "workbook/ZipArchive.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QXmlStreamReader>
 
 #include <charconv>
-#include <climits>
 #include <vector>
 
 namespace XlsxReader {
@@ -48,7 +47,7 @@ bool typeIs(const QString &type, QLatin1String last)
     return type.endsWith(QLatin1Char('/') + last);
 }
 
-void failOn(const XmlScanner &xml, const QString &fileName)
+void failOn(const QXmlStreamReader &xml, const QString &fileName)
 {
     if (xml.hasError())
         throw WorkbookError::damaged(fileName);
@@ -62,15 +61,18 @@ std::vector<Relationship> readRelationships(const ZipArchive &zip, const QString
         basePart.isEmpty() ? QStringLiteral("_rels/.rels") : relationshipsOf(basePart);
     if (!zip.contains(relsPart))
         return list;
-    XmlScanner xml(zip.read(relsPart));
+    const QByteArray bytes = zip.read(relsPart);
+    QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        xml.next();
-        if (!xml.isStartElement() || !xml.nameIs("Relationship"))
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
             continue;
-        if (xml.attribute("TargetMode") == QLatin1String("External"))
+        const auto a = xml.attributes();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
             continue;
-        list.push_back({xml.attribute("Id"), xml.attribute("Type"),
-                        resolve(basePart, xml.attribute("Target"))});
+        list.push_back({a.value(QLatin1String("Id")).toString(),
+                        a.value(QLatin1String("Type")).toString(),
+                        resolve(basePart, a.value(QLatin1String("Target")).toString())});
     }
     failOn(xml, fileName);
     return list;
@@ -102,22 +104,20 @@ QString unescape(const QString &text)
 
 // The text of an <si> or <is> element: its <t>, or the <t> of every run;
 // phonetic guides (<rPh>) are not part of the text.
-QString readStringItem(XmlScanner &xml)
+QString readStringItem(QXmlStreamReader &xml)
 {
     QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.next();
-        if (xml.isEndElement()) {
-            --depth;
-        } else if (xml.isStartElement()) {
-            if (xml.nameIs("rPh"))
-                xml.skipElement();
-            else if (xml.nameIs("t"))
-                text += xml.readElementText();
-            else
-                ++depth;
-        }
+    const QString end = xml.name().toString();
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == end)
+            break;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("rPh"))
+            xml.skipCurrentElement();
+        else if (xml.name() == QLatin1String("t"))
+            text += xml.readElementText();
     }
     return unescape(text);
 }
@@ -127,10 +127,11 @@ QStringList readSharedStrings(const ZipArchive &zip, const QString &part, const 
     QStringList strings;
     if (part.isEmpty() || !zip.contains(part))
         return strings;
-    XmlScanner xml(zip.read(part));
+    const QByteArray bytes = zip.read(part);
+    QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        xml.next();
-        if (xml.isStartElement() && xml.nameIs("si"))
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings.append(readStringItem(xml));
     }
     failOn(xml, fileName);
@@ -144,22 +145,25 @@ std::vector<CellText::NumberKind> readStyles(const ZipArchive &zip, const QStrin
     std::vector<CellText::NumberKind> kinds;
     if (part.isEmpty() || !zip.contains(part))
         return kinds;
-    XmlScanner xml(zip.read(part));
+    const QByteArray bytes = zip.read(part);
+    QXmlStreamReader xml(bytes);
     QHash<int, CellText::NumberKind> custom;
     std::vector<int> xfFormats;
     bool inCellXfs = false;
     while (!xml.atEnd()) {
-        xml.next();
+        xml.readNext();
         if (xml.isStartElement()) {
-            if (xml.nameIs("numFmt")) {
-                custom.insert(xml.intAttribute("numFmtId", 0),
-                              CellText::formatCodeKind(xml.attribute("formatCode")));
-            } else if (xml.nameIs("cellXfs")) {
+            const auto name = xml.name();
+            if (name == QLatin1String("numFmt")) {
+                const auto a = xml.attributes();
+                custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                              CellText::formatCodeKind(a.value(QLatin1String("formatCode"))));
+            } else if (name == QLatin1String("cellXfs")) {
                 inCellXfs = true;
-            } else if (inCellXfs && xml.nameIs("xf")) {
-                xfFormats.push_back(xml.intAttribute("numFmtId", 0));
+            } else if (inCellXfs && name == QLatin1String("xf")) {
+                xfFormats.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
             }
-        } else if (xml.isEndElement() && xml.nameIs("cellXfs")) {
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
         }
     }
@@ -170,46 +174,15 @@ std::vector<CellText::NumberKind> readStyles(const ZipArchive &zip, const QStrin
     return kinds;
 }
 
-bool parseNumber(QByteArrayView text, double *value)
+bool parseNumber(QStringView text, double *value)
 {
-    text = text.trimmed();
-    if (text.startsWith('+'))
-        text = text.sliced(1);
-    const char *end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, *value);
-    return r.ec == std::errc() && r.ptr == end && !text.isEmpty();
-}
-
-bool parseIndex(QByteArrayView text, int *value)
-{
-    text = text.trimmed();
-    const char *end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, *value);
-    return r.ec == std::errc() && r.ptr == end && !text.isEmpty();
-}
-
-// "D7" to row 6 and column 3, as CellText::parseCellName reads a name.
-bool parseCellName(QByteArrayView name, int *row, int *column)
-{
-    qsizetype i = 0;
-    qint64 col = 0;
-    while (i < name.size() &&
-           ((name.at(i) >= 'A' && name.at(i) <= 'Z') || (name.at(i) >= 'a' && name.at(i) <= 'z'))) {
-        col = col * 26 + ((name.at(i) & ~0x20) - 'A' + 1);
-        if (col > 1'000'000)
-            return false;
-        ++i;
-    }
-    if (i == 0 || i == name.size())
-        return false;
-    qint64 r = 0;
-    const char *end = name.data() + name.size();
-    const auto parsed = std::from_chars(name.data() + i, end, r);
-    if (parsed.ec != std::errc() || parsed.ptr != end || r < 1 || r > 100'000'000)
-        return false;
-    *row = int(r - 1);
-    *column = int(col - 1);
-    return true;
+    const QByteArray latin = text.trimmed().toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto r = std::from_chars(begin, end, *value);
+    return r.ec == std::errc() && r.ptr == end && begin != end;
 }
 
 QString isoDate(const QString &text)
@@ -249,24 +222,26 @@ Workbook locateParts(const ZipArchive &zip, const QString &fileName)
     Workbook wb;
     QStringList sheetIds;
     {
-        XmlScanner xml(zip.read(workbookPart));
+        const QByteArray bytes = zip.read(workbookPart);
+        QXmlStreamReader xml(bytes);
         bool rootSeen = false;
         while (!xml.atEnd()) {
-            xml.next();
+            xml.readNext();
             if (!xml.isStartElement())
                 continue;
             if (!rootSeen) {
                 rootSeen = true;
                 // A word-processing or presentation package has another root.
-                if (!xml.nameIs("workbook"))
+                if (xml.name() != QLatin1String("workbook"))
                     throw WorkbookError::notWorkbook(fileName);
             }
-            if (xml.nameIs("workbookPr")) {
-                const QString v = xml.attribute("date1904");
+            if (xml.name() == QLatin1String("workbookPr")) {
+                const auto v = xml.attributes().value(QLatin1String("date1904"));
                 wb.date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-            } else if (xml.nameIs("sheet")) {
-                if (xml.rawAttribute("id", true))
-                    sheetIds.append(xml.attribute("id", true));
+            } else if (xml.name() == QLatin1String("sheet")) {
+                for (const auto &a : xml.attributes())
+                    if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+                        sheetIds.append(a.value().toString());
             }
         }
         failOn(xml, fileName);
@@ -310,80 +285,81 @@ TextGrid read(const ZipArchive &zip, const QString &fileName)
     const QStringList strings = readSharedStrings(zip, wb.sharedStringsPart, fileName);
     const std::vector<CellText::NumberKind> styles = readStyles(zip, wb.stylesPart, fileName);
 
-    XmlScanner xml(zip.read(wb.sheetPart));
+    const QByteArray bytes = zip.read(wb.sheetPart);
+    QXmlStreamReader xml(bytes);
     GridBuilder grid(fileName);
     int row = -1;
     int nextColumn = 0;
-    QByteArray decoded; // a value that is not plain text, as UTF-8
     while (!xml.atEnd()) {
-        xml.next();
+        xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.nameIs("row")) {
-            const int r = xml.intAttribute("r", INT_MIN);
-            row = r != INT_MIN ? r - 1 : row + 1;
+        const auto name = xml.name();
+        if (name == QLatin1String("row")) {
+            bool ok = false;
+            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            row = ok ? r - 1 : row + 1;
             nextColumn = 0;
             if (row < 0)
                 throw WorkbookError::damaged(fileName);
             continue;
         }
-        if (!xml.nameIs("c"))
+        if (name != QLatin1String("c"))
             continue;
 
+        const auto a = xml.attributes();
         int cellRow = row < 0 ? 0 : row;
         int column = nextColumn;
-        const std::optional<QByteArrayView> ref = xml.rawAttribute("r");
-        if (ref && !ref->isEmpty() && !parseCellName(*ref, &cellRow, &column))
+        const auto ref = a.value(QLatin1String("r"));
+        if (!ref.isEmpty() && !CellText::parseCellName(ref, &cellRow, &column))
             throw WorkbookError::damaged(fileName);
         nextColumn = column + 1;
-        const QByteArrayView type = xml.rawAttribute("t").value_or(QByteArrayView());
-        const int style = xml.intAttribute("s", 0);
+        const QString type = a.value(QLatin1String("t")).toString();
+        const int style = a.value(QLatin1String("s")).toInt();
 
-        QByteArrayView value;
+        QString value;
         QString inlineText;
         bool hasValue = false;
         bool hasInline = false;
         while (!xml.atEnd()) {
-            xml.next();
-            if (xml.isEndElement() && xml.nameIs("c"))
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("c"))
                 break;
             if (!xml.isStartElement())
                 continue;
-            if (xml.nameIs("v")) {
-                if (!xml.readPlainText(&value)) {
-                    decoded = xml.readElementText().toUtf8();
-                    value = decoded;
-                }
+            if (xml.name() == QLatin1String("v")) {
+                value = xml.readElementText();
                 hasValue = true;
-            } else if (xml.nameIs("is")) {
+            } else if (xml.name() == QLatin1String("is")) {
                 inlineText = readStringItem(xml);
                 hasInline = true;
             } else {
-                xml.skipElement(); // the formula, extensions
+                xml.skipCurrentElement(); // the formula, extensions
             }
         }
         failOn(xml, fileName);
 
         QString text;
-        if (type == "inlineStr") {
-            text = hasInline ? inlineText : QString::fromUtf8(value);
+        if (type == QLatin1String("inlineStr")) {
+            text = hasInline ? inlineText : value;
         } else if (!hasValue) {
             continue; // formatting alone
-        } else if (type == "s") {
-            int index = 0;
-            if (!parseIndex(value, &index) || index < 0 || index >= strings.size())
+        } else if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = value.trimmed().toInt(&ok);
+            if (!ok || index < 0 || index >= strings.size())
                 throw WorkbookError::damaged(fileName);
             text = strings.at(index);
-        } else if (type == "str") {
-            text = unescape(QString::fromUtf8(value));
-        } else if (type == "b") {
-            const QByteArrayView v = value.trimmed();
-            text = CellText::boolean(v == "1" || v == "true");
-        } else if (type == "e") {
+        } else if (type == QLatin1String("str")) {
+            text = unescape(value);
+        } else if (type == QLatin1String("b")) {
+            text = CellText::boolean(value.trimmed() == QLatin1String("1") ||
+                                     value.trimmed() == QLatin1String("true"));
+        } else if (type == QLatin1String("e")) {
             throw WorkbookError::errorValue(CellText::cellName(cellRow, column),
-                                            CellText::errorValue(QString::fromUtf8(value)));
-        } else if (type == "d") {
-            text = isoDate(QString::fromUtf8(value.trimmed()));
+                                            CellText::errorValue(value));
+        } else if (type == QLatin1String("d")) {
+            text = isoDate(value.trimmed());
             if (text.isEmpty())
                 throw WorkbookError::damaged(fileName);
         } else {
