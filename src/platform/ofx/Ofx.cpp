@@ -7,33 +7,6 @@
 
 namespace Ofx {
 
-namespace {
-
-// "20240315235900[-3:BRT]" is the 15th: the day the bank wrote, whatever
-// time and zone follow it.
-QDate day(const QString &value)
-{
-    if (value.size() < 8)
-        return {};
-    int digits[8];
-    for (int k = 0; k < 8; ++k) {
-        if (value.at(k) < QLatin1Char('0') || value.at(k) > QLatin1Char('9'))
-            return {};
-        digits[k] = value.at(k).unicode() - '0';
-    }
-    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
-                 digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
-}
-
-std::optional<double> amountOf(const QString &value)
-{
-    bool ok = false;
-    const double amount = OfxText::plainAmount(value).toDouble(&ok);
-    return ok ? std::optional<double>(amount) : std::nullopt;
-}
-
-} // namespace
-
 OfxStatement read(const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
@@ -72,8 +45,8 @@ OfxStatement read(const QString &path)
         for (const OfxText::Transaction &t : s.transactions) {
             ++number;
             OfxTransaction out;
-            out.date = day(t.posted);
-            const std::optional<double> amount = amountOf(t.amount);
+            out.date = OfxText::dayOf(t.posted);
+            const std::optional<double> amount = OfxText::amountOf(t.amount);
             if (!out.date.isValid() || !amount)
                 throw OfxError::badTransaction(fileName, number);
             out.amount = *amount;
@@ -85,10 +58,9 @@ OfxStatement read(const QString &path)
             result.transactions.append(out);
         }
         // The balance of the last statement that gives one that reads.
-        if (const std::optional<double> balance = amountOf(s.balance);
-            !s.balance.isEmpty() && balance) {
+        if (const std::optional<double> balance = OfxText::amountOf(s.balance)) {
             result.ledgerBalance = balance;
-            result.balanceDate = day(s.balanceDate);
+            result.balanceDate = OfxText::dayOf(s.balanceDate);
         }
     }
     return result;

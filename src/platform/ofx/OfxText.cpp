@@ -112,19 +112,21 @@ QString decodeEntities(const QString &text)
 
 } // namespace
 
-QString dayOf(const QString &value)
+QDate dayOf(const QString &value)
 {
-    if (value.size() >= 8) {
-        bool digits = true;
-        for (int k = 0; k < 8 && digits; ++k)
-            digits = value.at(k).isDigit();
-        if (digits)
-            return value.left(8);
+    if (value.size() < 8)
+        return {};
+    int digits[8];
+    for (int k = 0; k < 8; ++k) {
+        if (value.at(k) < QLatin1Char('0') || value.at(k) > QLatin1Char('9'))
+            return {};
+        digits[k] = value.at(k).unicode() - '0';
     }
-    return value;
+    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                 digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
 }
 
-QString plainAmount(const QString &amount)
+std::optional<double> amountOf(const QString &amount)
 {
     QString a = amount;
     a.remove(QLatin1Char(' '));
@@ -138,7 +140,9 @@ QString plainAmount(const QString &amount)
     } else if (comma >= 0) {
         a.remove(QLatin1Char(',')); // thousands commas before a decimal point
     }
-    return a;
+    bool ok = false;
+    const double value = a.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 Document parse(const QByteArray &bytes)

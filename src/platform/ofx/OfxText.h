@@ -16,8 +16,11 @@
 // elements are passed over.
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace OfxText {
 
@@ -47,10 +50,12 @@ struct Document
 // reads them leniently. Values are entity-decoded and trimmed.
 Document parse(const QByteArray &bytes);
 
-// "1.234,56", "1234,56", "+1234.56" to "1234.56"; other texts unchanged.
-QString plainAmount(const QString &amount);
-// "20240315235900[-3:BRT]" to "20240315": the day the bank wrote; a value
-// that does not begin with eight digits unchanged.
-QString dayOf(const QString &value);
+// "1.234,56", "1234,56", "+1234.56" read as 1234.56; nothing for a text
+// that is not an amount.
+std::optional<double> amountOf(const QString &amount);
+// "20240315235900[-3:BRT]" is the 15th: the day the bank wrote, whatever
+// time and zone follow it; an invalid date for a value that does not begin
+// with the eight digits of a real day.
+QDate dayOf(const QString &value);
 
 } // namespace OfxText
