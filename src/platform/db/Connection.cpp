@@ -325,43 +325,21 @@ int Connection::rowsMatched(const QSqlQuery &query)
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
 {
-    if (!isOpen())
-        open();
-    for (;;) {
-        try {
-            return run(sql, params);
-        } catch (const DbError &e) {
-            settleFailure(e, sql);
-        }
-    }
+    return underLossPolicy(sql, [&] { return run(sql, params); });
 }
 
 void Connection::stream(const QString &sql, const QVariantList &params, RowSink &sink)
 {
-    if (!isOpen())
-        open();
-    for (;;) {
-        try {
-            NativeQuery::run(NativeQuery::handle(database()), sql, params, sink);
-            return;
-        } catch (const DbError &e) {
-            settleFailure(e, sql);
-        }
-    }
+    underLossPolicy(sql,
+                    [&] { NativeQuery::run(NativeQuery::handle(database()), sql, params, sink); });
 }
 
 bool Connection::execArrays(const QString &sql, const QList<QVariantList> &rows,
                             const std::function<void(qsizetype)> &progress)
 {
-    if (!isOpen())
-        open();
-    for (;;) {
-        try {
-            return NativeQuery::runArrays(NativeQuery::handle(database()), sql, rows, progress);
-        } catch (const DbError &e) {
-            settleFailure(e, sql);
-        }
-    }
+    return underLossPolicy(sql, [&] {
+        return NativeQuery::runArrays(NativeQuery::handle(database()), sql, rows, progress);
+    });
 }
 
 void Connection::settleFailure(const DbError &e, const QString &sql)

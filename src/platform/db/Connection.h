@@ -235,11 +235,25 @@ signals:
 
 private:
     QSqlQuery run(const QString &sql, const QVariantList &params);
-    // The loss policy of exec() and stream(), called from the handler of the
-    // statement's DbError: raises (the error itself or what it means for the
-    // data) unless the connection was made again and the statement may run
-    // once more.
+    // The loss policy of exec(), stream() and execArrays(), called from the
+    // handler of the statement's DbError: raises (the error itself or what it
+    // means for the data) unless the connection was made again and the
+    // statement may run once more.
     void settleFailure(const DbError &e, const QString &sql);
+    // Runs statement() (which sends sql) under that policy, on an open
+    // connection.
+    template <class F> auto underLossPolicy(const QString &sql, F &&statement)
+    {
+        if (!isOpen())
+            open();
+        for (;;) {
+            try {
+                return statement();
+            } catch (const DbError &e) {
+                settleFailure(e, sql);
+            }
+        }
+    }
     void rollbackQuietly();
     void reconnect();
     QString beginOperation();
