@@ -420,20 +420,115 @@ void toMysqlTime(const QVariant &v, BindKind kind, MYSQL_TIME &t)
                                            : MYSQL_TIMESTAMP_DATETIME;
 }
 
+// Where bound values are kept while a statement runs: slot r of the array of
+// its kind. A statement's own parameters use a slot each (of whatever kind);
+// a column of an array execution uses a slot per row, all of one kind.
+struct BoundValues
+{
+    std::vector<signed char> tinys;
+    std::vector<int32_t> int32s;
+    std::vector<int64_t> int64s;
+    std::vector<double> doubles;
+    std::vector<MYSQL_TIME> times;
+    std::vector<QByteArray> bytes;
+    std::vector<unsigned long> lengths;
+
+    // n slots in the arrays kind uses; BindKind::None: in every array.
+    void resize(size_t n, BindKind kind)
+    {
+        const bool all = kind == BindKind::None;
+        if (all || kind == BindKind::Tiny)
+            tinys.assign(n, 0);
+        if (all || kind == BindKind::Long || kind == BindKind::ULong)
+            int32s.assign(n, 0);
+        if (all || kind == BindKind::LongLong || kind == BindKind::ULongLong)
+            int64s.assign(n, 0);
+        if (all || kind == BindKind::Double)
+            doubles.assign(n, 0);
+        if (all || kind == BindKind::Date || kind == BindKind::Time || kind == BindKind::DateTime)
+            times.resize(n);
+        if (all || kind == BindKind::Blob || kind == BindKind::String) {
+            bytes.assign(n, QByteArray());
+            lengths.assign(n, 0);
+        }
+    }
+
+    // Keeps v, a value (not NULL) of that kind, in slot r and gives where
+    // it is; a text's length is in lengths[r].
+    void *store(size_t r, const QVariant &v, BindKind kind)
+    {
+        switch (kind) {
+        case BindKind::Tiny:
+            tinys[r] = v.toBool() ? 1 : 0;
+            return &tinys[r];
+        case BindKind::Long:
+        case BindKind::ULong:
+            int32s[r] = int32_t(v.toLongLong());
+            return &int32s[r];
+        case BindKind::LongLong:
+        case BindKind::ULongLong:
+            int64s[r] = kind == BindKind::LongLong ? v.toLongLong() : int64_t(v.toULongLong());
+            return &int64s[r];
+        case BindKind::Double:
+            doubles[r] = v.toDouble();
+            return &doubles[r];
+        case BindKind::Date:
+        case BindKind::Time:
+        case BindKind::DateTime:
+            toMysqlTime(v, kind, times[r]);
+            return &times[r];
+        case BindKind::None:
+        case BindKind::Blob:
+        case BindKind::String:
+            break;
+        }
+        bytes[r] = kind == BindKind::Blob ? v.toByteArray() : v.toString().toUtf8();
+        lengths[r] = (unsigned long)bytes[r].size();
+        return bytes[r].data();
+    }
+
+    // The size of a fixed-size value of that kind (texts: 0).
+    static unsigned long fixedSize(BindKind kind)
+    {
+        switch (kind) {
+        case BindKind::Tiny:
+            return 1;
+        case BindKind::Long:
+        case BindKind::ULong:
+            return sizeof(int32_t);
+        case BindKind::LongLong:
+        case BindKind::ULongLong:
+            return sizeof(int64_t);
+        case BindKind::Double:
+            return sizeof(double);
+        case BindKind::Date:
+        case BindKind::Time:
+        case BindKind::DateTime:
+            return sizeof(MYSQL_TIME);
+        case BindKind::None:
+        case BindKind::Blob:
+        case BindKind::String:
+            break;
+        }
+        return 0;
+    }
+};
+
+bool isTemporal(BindKind kind)
+{
+    return kind == BindKind::Date || kind == BindKind::Time || kind == BindKind::DateTime;
+}
+
 // Parameter values bound as the Qt driver binds them; the storage lives as
 // long as the statement runs.
 class ParamBinds
 {
 public:
     explicit ParamBinds(const QVariantList &values)
-        : m_binds(size_t(values.size())), m_bytes(size_t(values.size())),
-          m_times(size_t(values.size())), m_ints(size_t(values.size())),
-          m_int32s(size_t(values.size())), m_doubles(size_t(values.size())),
-          m_lengths(size_t(values.size())), m_nulls(size_t(values.size()), 0),
-          m_tinys(size_t(values.size()), 0)
+        : m_binds(size_t(values.size())), m_nulls(size_t(values.size()), 0)
     {
         std::memset(m_binds.data(), 0, m_binds.size() * sizeof(MYSQL_BIND));
-        std::memset(m_times.data(), 0, m_times.size() * sizeof(MYSQL_TIME));
+        m_values.resize(m_binds.size(), BindKind::None);
         for (size_t i = 0; i < m_binds.size(); ++i)
             bind(i, values[qsizetype(i)]);
     }
@@ -444,77 +539,33 @@ private:
     {
         MYSQL_BIND &b = m_binds[i];
         const BindKind kind = bindKindOf(v);
-        const bool temporal =
-            kind == BindKind::Date || kind == BindKind::Time || kind == BindKind::DateTime;
         if (isNullValue(v)) {
             // A missing date or time still tells the server its type, as the
             // Qt driver's does (COALESCE and friends then give a date).
-            if (!temporal) {
+            if (!isTemporal(kind)) {
                 b.buffer_type = MYSQL_TYPE_NULL;
                 return;
             }
             m_nulls[i] = 1;
             b.is_null = &m_nulls[i];
             b.buffer_type = mysqlType(kind);
-            b.buffer = &m_times[i];
+            b.buffer = &m_values.times[i];
             b.buffer_length = sizeof(MYSQL_TIME);
             return;
         }
         b.buffer_type = mysqlType(kind);
         b.is_unsigned = isUnsigned(kind);
-        switch (kind) {
-        case BindKind::Tiny:
-            m_tinys[i] = v.toBool() ? 1 : 0;
-            b.buffer = &m_tinys[i];
-            b.buffer_length = 1;
-            return;
-        case BindKind::Long:
-        case BindKind::ULong:
-            m_int32s[i] = int32_t(v.toLongLong());
-            b.buffer = &m_int32s[i];
-            b.buffer_length = sizeof(int32_t);
-            return;
-        case BindKind::LongLong:
-        case BindKind::ULongLong:
-            m_ints[i] = kind == BindKind::LongLong ? v.toLongLong() : int64_t(v.toULongLong());
-            b.buffer = &m_ints[i];
-            b.buffer_length = sizeof(int64_t);
-            return;
-        case BindKind::Double:
-            m_doubles[i] = v.toDouble();
-            b.buffer = &m_doubles[i];
-            b.buffer_length = sizeof(double);
-            return;
-        case BindKind::Date:
-        case BindKind::Time:
-        case BindKind::DateTime:
-            toMysqlTime(v, kind, m_times[i]);
-            b.buffer = &m_times[i];
-            b.buffer_length = sizeof(MYSQL_TIME);
-            return;
-        case BindKind::Blob:
-            m_bytes[i] = v.toByteArray();
-            break;
-        case BindKind::None:
-        case BindKind::String:
-            m_bytes[i] = v.toString().toUtf8();
-            break;
+        b.buffer = m_values.store(i, v, kind);
+        b.buffer_length = BoundValues::fixedSize(kind);
+        if (b.buffer_length == 0) {
+            b.buffer_length = m_values.lengths[i];
+            b.length = &m_values.lengths[i];
         }
-        m_lengths[i] = (unsigned long)m_bytes[i].size();
-        b.buffer = m_bytes[i].data();
-        b.buffer_length = m_lengths[i];
-        b.length = &m_lengths[i];
     }
 
     std::vector<MYSQL_BIND> m_binds;
-    std::vector<QByteArray> m_bytes;
-    std::vector<MYSQL_TIME> m_times;
-    std::vector<int64_t> m_ints;
-    std::vector<int32_t> m_int32s;
-    std::vector<double> m_doubles;
-    std::vector<unsigned long> m_lengths;
+    BoundValues m_values;
     std::vector<my_bool> m_nulls;
-    std::vector<signed char> m_tinys;
 };
 
 bool dateOf(const MYSQL_TIME &t, QDate &date)
@@ -683,89 +734,25 @@ struct ArrayColumn
 {
     BindKind kind = BindKind::None;
     std::vector<char> indicators;
-    std::vector<signed char> tinys;
-    std::vector<int32_t> int32s;
-    std::vector<int64_t> int64s;
-    std::vector<double> doubles;
-    std::vector<MYSQL_TIME> times;
-    std::vector<QByteArray> bytes;
+    BoundValues values;
     std::vector<void *> pointers;
-    std::vector<unsigned long> lengths;
 
     void fill(const QList<QVariantList> &rows, qsizetype first, qsizetype count, qsizetype column)
     {
         const size_t n = size_t(count);
         indicators.assign(n, STMT_INDICATOR_NONE);
-        switch (kind) {
-        case BindKind::Tiny:
-            tinys.assign(n, 0);
-            break;
-        case BindKind::Long:
-        case BindKind::ULong:
-            int32s.assign(n, 0);
-            break;
-        case BindKind::LongLong:
-        case BindKind::ULongLong:
-            int64s.assign(n, 0);
-            break;
-        case BindKind::Double:
-            doubles.assign(n, 0);
-            break;
-        case BindKind::Date:
-        case BindKind::Time:
-        case BindKind::DateTime:
-            times.resize(n);
-            pointers.assign(n, nullptr);
-            break;
-        case BindKind::None:
-        case BindKind::Blob:
-        case BindKind::String:
-            bytes.assign(n, QByteArray());
-            pointers.assign(n, nullptr);
-            lengths.assign(n, 0);
-            break;
-        }
+        // A column of NULLs and defaults alone sends no values: texts then.
+        const BindKind storage = kind == BindKind::None ? BindKind::String : kind;
+        values.resize(n, storage);
+        pointers.assign(n, nullptr);
         for (size_t r = 0; r < n; ++r) {
             const QVariant &v = rows.at(first + qsizetype(r)).at(column);
-            if (!v.isValid()) {
+            if (!v.isValid())
                 indicators[r] = STMT_INDICATOR_DEFAULT;
-                continue;
-            }
-            if (isNullValue(v)) {
+            else if (isNullValue(v))
                 indicators[r] = STMT_INDICATOR_NULL;
-                continue;
-            }
-            switch (kind) {
-            case BindKind::Tiny:
-                tinys[r] = v.toBool() ? 1 : 0;
-                break;
-            case BindKind::Long:
-            case BindKind::ULong:
-                int32s[r] = int32_t(v.toLongLong());
-                break;
-            case BindKind::LongLong:
-                int64s[r] = v.toLongLong();
-                break;
-            case BindKind::ULongLong:
-                int64s[r] = int64_t(v.toULongLong());
-                break;
-            case BindKind::Double:
-                doubles[r] = v.toDouble();
-                break;
-            case BindKind::Date:
-            case BindKind::Time:
-            case BindKind::DateTime:
-                toMysqlTime(v, kind, times[r]);
-                pointers[r] = &times[r];
-                break;
-            case BindKind::None:
-            case BindKind::Blob:
-            case BindKind::String:
-                bytes[r] = kind == BindKind::Blob ? v.toByteArray() : v.toString().toUtf8();
-                pointers[r] = bytes[r].data();
-                lengths[r] = (unsigned long)bytes[r].size();
-                break;
-            }
+            else
+                pointers[r] = values.store(r, v, storage);
         }
     }
 
@@ -777,18 +764,18 @@ struct ArrayColumn
         b.is_unsigned = isUnsigned(kind);
         switch (kind) {
         case BindKind::Tiny:
-            b.buffer = tinys.data();
+            b.buffer = values.tinys.data();
             break;
         case BindKind::Long:
         case BindKind::ULong:
-            b.buffer = int32s.data();
+            b.buffer = values.int32s.data();
             break;
         case BindKind::LongLong:
         case BindKind::ULongLong:
-            b.buffer = int64s.data();
+            b.buffer = values.int64s.data();
             break;
         case BindKind::Double:
-            b.buffer = doubles.data();
+            b.buffer = values.doubles.data();
             break;
         case BindKind::Date:
         case BindKind::Time:
@@ -800,7 +787,7 @@ struct ArrayColumn
         case BindKind::Blob:
         case BindKind::String:
             b.buffer = pointers.data();
-            b.length = lengths.data();
+            b.length = values.lengths.data();
             break;
         }
     }
