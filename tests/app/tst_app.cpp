@@ -45,6 +45,17 @@ void writeFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
+// A sibling program that writes the arguments it was given into record, one
+// "[argument]" a line (the file appears whole), then runs then.
+void writeSibling(const QString &path, const QString &record, const QString &then = {})
+{
+    writeFile(path, QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1.part'\n"
+                            "mv '%1.part' '%1'\n%2\n")
+                        .arg(record, then)
+                        .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // A copy of the program in dir with an Admin.ini pointing at database: it
 // reads its configuration and finds its siblings beside itself.
 QString installProgram(const QString &dir, const QString &database)
@@ -333,11 +344,7 @@ void TstApp::presentSiblingProgramIsWaitedForWithEventsRunning()
     const QString path = programs.filePath("ModuloFornecedor");
     QTemporaryDir out;
     const QString record = out.filePath("args.txt");
-    writeFile(path,
-              QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1'\nsleep 0.6\n")
-                  .arg(record)
-                  .toUtf8());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeSibling(path, record, "sleep 0.6");
     SetLauncherFirstArgument("LAUNCHER");
     SetCurrentUserName("ANA PAULA");
     ScriptedMessages boxes;
@@ -375,13 +382,7 @@ void TstApp::launchedProgramTakesTheUserFromItsSecondArgument()
     const QString exe = installProgram(dir.path(), db.databaseName());
     QVERIFY(!exe.isEmpty());
     const QString record = dir.filePath("args.txt");
-    writeFile(dir.filePath("ModuloFornecedor"),
-              QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1.part'\n"
-                      "mv '%1.part' '%1'\n")
-                  .arg(record)
-                  .toUtf8());
-    QFile::setPermissions(dir.filePath("ModuloFornecedor"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeSibling(dir.filePath("ModuloFornecedor"), record);
 
     // A screen of its own: Xvfb picks a free display and writes its number.
     QProcess screen;
